@@ -1,0 +1,54 @@
+#include "conversion/exercise_2a_lexical_cast.h"
+
+#include "conversion/labelled_line.h"
+#include "generic/Bruch.h"
+#include "shell/MarrowU.h"
+
+#include <boost/lexical_cast.hpp>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+// Boost writes a double with 17 significant digits ("1.2344999999999999");
+// this run shows it in the general notation with 16. The wrapper still goes
+// through boost::lexical_cast, which writes it with this insertion.
+struct SixteenDigits
+{
+    double value;
+};
+
+std::ostream& operator<<(std::ostream& out, SixteenDigits number)
+{
+    const std::streamsize precision = out.precision(16);
+    out << number.value;
+    out.precision(precision);
+    return out;
+}
+
+} // namespace
+
+void exercise_2a_lexical_cast()
+{
+    using boost::lexical_cast;
+
+    add_labelled_line("17:      ", lexical_cast<std::string>(17));
+    add_labelled_line("1/2:     ", lexical_cast<std::string>(Bruch{1, 2}));
+    add_labelled_line("3/4:     ", lexical_cast<std::string>(Bruch{3, 4}));
+    add_labelled_line("1.2345:  ", lexical_cast<std::string>(SixteenDigits{1.2345}));
+    add_labelled_line("true:    ", lexical_cast<std::string>(true));
+    add_labelled_line("false:   ", lexical_cast<std::string>(false));
+    char hello_w[] = "hello w";
+    add_labelled_line("hello w: ", lexical_cast<std::string>(static_cast<char*>(hello_w)));
+
+    [[maybe_unused]] const auto half = lexical_cast<Bruch>(std::string("1/2"));
+    [[maybe_unused]] const auto three_quarters = lexical_cast<Bruch>(std::string("3/4"));
+    [[maybe_unused]] const auto one = lexical_cast<int>(std::string("1"));
+    [[maybe_unused]] const auto two_point_three = lexical_cast<double>(std::string("2.3"));
+    try {
+        [[maybe_unused]] const auto eins = lexical_cast<int>(std::string("eins"));
+    } catch (const std::exception& error) {
+        Form1->Memo1->Lines->Add(error.what());
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Controls.h"
+
+#include <memory>
+
+// A multi-line text box. Class defaults: editable, lines wrap at its width,
+// no scroll bars.
+class TMemo : public TControl
+{
+public:
+    explicit TMemo(TComponent* AOwner);
+    ~TMemo() override;
+
+    TStrings* Lines;
+
+private:
+    std::unique_ptr<TStrings> lines_;
+};
+
+// A push button; a click calls OnClick with the button as sender.
+class TButton : public TControl
+{
+public:
+    explicit TButton(TComponent* AOwner);
+
+    TNotifyEvent OnClick;
+
+    // Runs OnClick as a click does, including the reporting of an exception
+    // that escapes it.
+    void Click();
+};
