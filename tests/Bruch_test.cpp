@@ -1,0 +1,142 @@
+#include "generic/Bruch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ios>
+#include <limits>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr std::int32_t max32 = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t min32 = std::numeric_limits<std::int32_t>::min();
+
+struct Comparison
+{
+    Bruch left, right;
+    bool less, equal;
+};
+
+class BruchComparison : public ::testing::TestWithParam<Comparison>
+{
+};
+
+TEST_P(BruchComparison, CrossMultipliesWithoutNormalising)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ(c.left < c.right, c.less);
+    EXPECT_EQ(c.left == c.right, c.equal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BruchComparison,
+    ::testing::Values(
+        Comparison{{1, 2}, {3, 4}, true, false}, Comparison{{3, 4}, {1, 2}, false, false},
+        Comparison{{1, 2}, {2, 4}, false, true}, Comparison{{2, 4}, {1, 2}, false, true},
+        // A negative denominator is not moved to the numerator: -2 < 2.
+        Comparison{{1, 2}, {1, -2}, true, false}, Comparison{{1, -2}, {1, 2}, false, false},
+        // A zero denominator is not special.
+        Comparison{{1, 0}, {2, 0}, false, true}, Comparison{{0, 0}, {7, 3}, false, true},
+        Comparison{{7, 3}, {0, 0}, false, true},
+        // Products beyond 32 bits compare by their true values; wrapped to 32
+        // bits, 2 * max32 would be -2 and the first case would come out false.
+        Comparison{{max32, 2}, {max32, 1}, true, false},
+        Comparison{{max32, 1}, {max32, 2}, false, false},
+        Comparison{{min32, 1}, {max32, 1}, true, false},
+        Comparison{{max32, max32}, {min32, min32}, false, true},
+        Comparison{{min32, max32}, {max32, min32}, false, false},
+        Comparison{{max32, min32}, {1, 1}, false, false},
+        Comparison{{min32, min32}, {min32, max32}, true, false}));
+
+TEST(BruchText, WritesNumeratorBarDenominator)
+{
+    const std::pair<Bruch, const char*> cases[] = {
+        {{1, 2}, "1|2"},   {{3, 4}, "3|4"},   {{0, 5}, "0|5"},
+        {{-1, 2}, "-1|2"}, {{1, -2}, "1|-2"}, {{min32, max32}, "-2147483648|2147483647"}};
+    for (const auto& [fraction, text] : cases) {
+        std::ostringstream out;
+        out << fraction;
+        EXPECT_EQ(out.str(), text);
+    }
+}
+
+struct Read
+{
+    const char* text;
+    bool skip_white_space;
+    bool fail, eof;
+    Bruch fields; // compared only after a successful read
+    const char* unread;
+};
+
+class BruchRead : public ::testing::TestWithParam<Read>
+{
+};
+
+TEST_P(BruchRead, ReadsNumberAnyCharacterNumber)
+{
+    const auto& r = GetParam();
+    std::istringstream in(r.text);
+    if (!r.skip_white_space)
+        in >> std::noskipws;
+    Bruch fraction{-99, -99};
+    in >> fraction;
+    EXPECT_EQ(in.fail(), r.fail);
+    EXPECT_EQ(in.eof(), r.eof);
+    if (!r.fail) {
+        EXPECT_EQ(fraction.numerator, r.fields.numerator);
+        EXPECT_EQ(fraction.denominator, r.fields.denominator);
+        in.clear();
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), r.unread);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Skipping, BruchRead,
+    ::testing::Values(
+        Read{"1/2", true, false, true, {1, 2}, ""}, Read{"3/4", true, false, true, {3, 4}, ""},
+        Read{"1|2", true, false, true, {1, 2}, ""}, Read{"1x2", true, false, true, {1, 2}, ""},
+        Read{"1 / 2", true, false, true, {1, 2}, ""},
+        Read{"  1 /\t2", true, false, true, {1, 2}, ""},
+        Read{"-1/-2", true, false, true, {-1, -2}, ""}, Read{"1-2", true, false, true, {1, 2}, ""},
+        Read{"1--2", true, false, true, {1, -2}, ""}, Read{"1/2x", true, false, false, {1, 2}, "x"},
+        Read{"1/2 ", true, false, false, {1, 2}, " "}, Read{"einhalb", true, true, false, {}, ""},
+        Read{"17", true, true, true, {}, ""}, Read{"1/", true, true, true, {}, ""},
+        Read{"1/x", true, true, false, {}, ""}, Read{"", true, true, true, {}, ""},
+        Read{"2147483648/1", true, true, false, {}, ""},
+        Read{"-2147483648/2147483647", true, false, true, {min32, max32}, ""}));
+
+INSTANTIATE_TEST_SUITE_P(NotSkipping, BruchRead,
+                         ::testing::Values(Read{"1/2", false, false, true, {1, 2}, ""},
+                                           Read{"1 2", false, false, true, {1, 2}, ""},
+                                           Read{"1 / 2", false, true, false, {}, ""},
+                                           Read{" 1/2", false, true, false, {}, ""},
+                                           Read{"1/ 2", false, true, false, {}, ""}));
+
+TEST(BruchText, WrittenFormReadsBack)
+{
+    for (const Bruch fraction : {Bruch{1, 2}, Bruch{-7, 0}, Bruch{min32, max32}, Bruch{0, -1}}) {
+        std::stringstream text;
+        text << fraction;
+        Bruch read{};
+        text >> read;
+        EXPECT_FALSE(text.fail()) << text.str();
+        EXPECT_EQ(read.numerator, fraction.numerator);
+        EXPECT_EQ(read.denominator, fraction.denominator);
+    }
+}
+
+TEST(BruchText, ReadingStopsAtTheFirstFailure)
+{
+    std::istringstream in("einhalb 3/4");
+    Bruch fraction{5, 6};
+    in >> fraction;
+    ASSERT_TRUE(in.fail());
+    // Nothing after the failed numerator was taken from the stream.
+    in.clear();
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "einhalb 3/4");
+}
+
+} // namespace

@@ -1,0 +1,217 @@
+#include "form_fixture.h"
+
+#include "expected_lines.h"
+#include "message_box.h"
+
+#include <Resources.h>
+
+#include <new>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+int RunWinMain()
+{
+    char command_line[] = "";
+    return WinMain(nullptr, nullptr, command_line, 0);
+}
+
+struct Thrown
+{
+    const char* what;
+    std::function<void()> raise;
+    QString message;
+};
+
+class ThrowingHandler : public FormTest, public ::testing::WithParamInterface<Thrown>
+{
+};
+
+TEST_P(ThrowingHandler, IsReportedInABoxAndTheProgramGoesOn)
+{
+    const Thrown& thrown = GetParam();
+    Form1->Button_1_1->OnClick = [&thrown](TObject*) {
+        Form1->Memo1->Lines->Add("before");
+        thrown.raise();
+        Form1->Memo1->Lines->Add("after");
+    };
+
+    const SeenMessageBox box = AnsweringMessageBoxes([] { Click("Button_1_1"); });
+    EXPECT_EQ(box.count, 1);
+    EXPECT_EQ(box.text, thrown.message);
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(MemoLines(), (QStringList{"Memo1", "before"}));
+
+    // The event loop goes on: the next click is handled as usual.
+    Click("Button_1_3");
+    EXPECT_EQ(MemoLines(), QStringList({"Memo1", "before"}) + expected::button_1_3);
+    EXPECT_TRUE(Form1->Handle()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ThrowingHandler,
+    ::testing::Values(
+        Thrown{"Exception", [] { throw Exception("Something failed"); }, "Something failed"},
+        Thrown{"std::exception", [] { throw std::runtime_error("bad value 17"); }, "bad value 17"},
+        Thrown{"std::bad_alloc", [] { throw std::bad_alloc(); }, "std::bad_alloc"},
+        Thrown{"anything else", [] { throw 42; }, ""}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+        return name;
+    });
+
+// WinMain with the definition TFORM1 replaced; the real one is put back after.
+class Definition : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto definition = FindResource("TFORM1");
+        ASSERT_TRUE(definition.has_value());
+        embedded_ = *definition;
+        real_ = std::string(embedded_);
+    }
+
+    void TearDown() override
+    {
+        RegisterResource("TFORM1", embedded_);
+        Application->DestroyComponents();
+        Form1 = nullptr;
+    }
+
+    // The real definition with one piece of text replaced.
+    void Replace(const std::string& from, const std::string& to)
+    {
+        std::string text = real_;
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        Use(text);
+    }
+
+    void Use(const std::string& definition)
+    {
+        changed_ = definition;
+        RegisterResource("TFORM1", changed_);
+    }
+
+    std::string_view embedded_;
+    std::string real_;
+    std::string changed_; // registered by its address: lives as long as the test
+};
+
+struct Broken
+{
+    const char* name;
+    std::function<void(Definition&)> apply;
+    const char* message;
+};
+
+class BrokenDefinition : public Definition, public ::testing::WithParamInterface<Broken>
+{
+public:
+    void ReplaceText(const std::string& from, const std::string& to) { Replace(from, to); }
+    void UseText(const std::string& definition) { Use(definition); }
+    const std::string& Real() const { return real_; }
+};
+
+TEST_P(BrokenDefinition, IsShownInABoxAndWinMainReturns0)
+{
+    GetParam().apply(static_cast<Definition&>(*this));
+    int result = -1;
+    const SeenMessageBox box = AnsweringMessageBoxes([&result] { result = RunWinMain(); });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(box.count, 1);
+    EXPECT_TRUE(box.text.startsWith("Form definition TFORM1: ")) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(GetParam().message)) << box.text.toStdString();
+    EXPECT_EQ(Form1, nullptr);
+    EXPECT_EQ(Application->MainForm(), nullptr);
+    EXPECT_EQ(Application->ComponentCount(), 0);
+}
+
+auto Replacing(std::string from, std::string to)
+{
+    return [from, to](Definition& d) { static_cast<BrokenDefinition&>(d).ReplaceText(from, to); };
+}
+
+auto Using(std::function<std::string(const std::string&)> make)
+{
+    return [make](Definition& d) {
+        auto& broken = static_cast<BrokenDefinition&>(d);
+        broken.UseText(make(broken.Real()));
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenDefinition,
+    ::testing::Values(
+        Broken{"NotXml", Using([](const std::string&) { return "not a form"; }), "cannot be read"},
+        Broken{"Empty", Using([](const std::string&) { return ""; }), "cannot be read"},
+        Broken{"Truncated",
+               Using([](const std::string& real) { return real.substr(0, real.size() / 2); }),
+               "cannot be read"},
+        Broken{"OtherFormClass", Replacing(R"(class="TForm1")", R"(class="TForm2")"),
+               "it describes a TForm2, not a TForm1"},
+        Broken{"UnknownControlClass", Replacing(R"(class="TMemo")", R"(class="TListBox")"),
+               "control Memo1 is of the unknown class TListBox"},
+        Broken{"FieldNotPublished", Replacing(R"(name="Memo1")", R"(name="Memo2")"),
+               "TForm1 has no published field Memo2"},
+        Broken{"HandlerNotPublished",
+               Replacing("<string>Button_1_3Click</string>", "<string>Button_1_3Clicked</string>"),
+               "TForm1 has no published handler Button_1_3Clicked"},
+        Broken{"ClassDoesNotFitField",
+               Replacing(R"(<widget class="TMemo" name="Memo1">)",
+                         R"(<widget class="TButton" name="Memo1">)"),
+               "the class of Memo1 does not fit the field TForm1::Memo1"},
+        Broken{"EventOnAMemo",
+               Replacing("<string>Memo1</string>\n   </property>",
+                         "<string>Memo1</string>\n   </property>\n"
+                         "    <property name=\"OnClick\" stdset=\"0\">"
+                         "<string>Button_1_1Click</string></property>"),
+               "Memo1 has no event OnClick"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Definition, AFieldMissingFromTheDefinitionIsAnError)
+{
+    // Button_1_4 and everything inside it gone: the field would stay empty.
+    const std::string start = R"(  <widget class="TButton" name="Button_1_4">)";
+    const auto from = real_.find(start);
+    const auto to = real_.find("  </widget>\n", from) + std::string("  </widget>\n").size();
+    ASSERT_NE(from, std::string::npos);
+    std::string without = real_;
+    without.erase(from, to - from);
+    Use(without);
+
+    int result = -1;
+    const SeenMessageBox box = AnsweringMessageBoxes([&result] { result = RunWinMain(); });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(box.text, "Form definition TFORM1: no control for the field TForm1::Button_1_4");
+    EXPECT_EQ(Form1, nullptr);
+}
+
+TEST(WinMain, ClosingForm1EndsRunAndWinMainReturns0)
+{
+    QTimer closer;
+    bool shown = false;
+    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+        if (Form1 != nullptr && Form1->Handle()->isVisible()) {
+            shown = true;
+            EXPECT_EQ(Form1->Memo1->Lines->Add("running"), 1);
+            Form1->Close();
+        }
+    });
+    closer.start(10);
+    EXPECT_EQ(RunWinMain(), 0);
+    EXPECT_TRUE(shown);
+    ASSERT_NE(Form1, nullptr);
+    EXPECT_FALSE(Form1->Handle()->isVisible());
+    // The application object still owns the form until it is destroyed.
+    EXPECT_EQ(Application->MainForm(), Form1);
+    Application->DestroyComponents();
+    EXPECT_EQ(Application->MainForm(), nullptr);
+    Form1 = nullptr;
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+#include "conversion/conversions.h"
+
+#include "generic/Bruch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(ValueToString, WritesWhatAFreshStreamWrites)
+{
+    EXPECT_EQ(value_to_string(17), "17");
+    EXPECT_EQ(value_to_string(-17), "-17");
+    EXPECT_EQ(value_to_string(Bruch{1, 2}), "1|2");
+    EXPECT_EQ(value_to_string(Bruch{3, 4}), "3|4");
+    EXPECT_EQ(value_to_string(1.2345), "1.2345");
+    EXPECT_EQ(value_to_string(2.3), "2.3");
+    EXPECT_EQ(value_to_string(1.0), "1");
+    // Six significant digits, then exponent notation.
+    EXPECT_EQ(value_to_string(1.23456789), "1.23457");
+    EXPECT_EQ(value_to_string(1e21), "1e+21");
+    EXPECT_EQ(value_to_string("hello w"), "hello w");
+    char text[] = "hello w";
+    EXPECT_EQ(value_to_string<char*>(text), "hello w");
+}
+
+TEST(ValueToString, BoolAsWords)
+{
+    EXPECT_EQ(value_to_string(true), "true");
+    EXPECT_EQ(value_to_string(false), "false");
+}
+
+TEST(ValueToString, AnsiStringCharacters)
+{
+    EXPECT_EQ(value_to_string(AnsiString()), "");
+    EXPECT_EQ(value_to_string(AnsiString("abc")), "abc");
+}
+
+template <class T> struct Accepted
+{
+    const char* text;
+    T value;
+};
+
+TEST(StringToValue, AcceptsWholeTexts)
+{
+    const Accepted<Bruch> fractions[] = {
+        {"1/2", {1, 2}}, {"3/4", {3, 4}}, {"1 / 2", {1, 2}}, {"1|2", {1, 2}}, {" 1/2", {1, 2}}};
+    for (const auto& [text, value] : fractions) {
+        const Bruch read = string_to_value<Bruch>(text);
+        EXPECT_EQ(read.numerator, value.numerator) << text;
+        EXPECT_EQ(read.denominator, value.denominator) << text;
+    }
+
+    const Accepted<int> ints[] = {{"1", 1},   {"17", 17}, {" 17", 17},
+                                  {"-5", -5}, {"+5", 5},  {"2147483647", 2147483647}};
+    for (const auto& [text, value] : ints)
+        EXPECT_EQ(string_to_value<int>(text), value) << text;
+
+    const Accepted<double> doubles[] = {
+        {"2.3", 2.3}, {"1", 1.0}, {"1e3", 1000.0}, {"\t-0.5", -0.5}};
+    for (const auto& [text, value] : doubles)
+        EXPECT_EQ(string_to_value<double>(text), value) << text;
+}
+
+struct Rejected
+{
+    const char* type;
+    std::string text;
+    std::string (*convert)(const std::string&);
+};
+
+template <class T> std::string Convert(const std::string& text)
+{
+    return value_to_string(string_to_value<T>(text));
+}
+
+TEST(StringToValue, RejectsWithTheTextInTheMessage)
+{
+    const Rejected cases[] = {
+        {"Bruch", "einhalb", Convert<Bruch>},
+        {"Bruch", "17", Convert<Bruch>},
+        {"Bruch", "1/2x", Convert<Bruch>},
+        {"Bruch", "1/2 ", Convert<Bruch>},
+        {"Bruch", "", Convert<Bruch>},
+        {"int", "eins", Convert<int>},
+        {"int", "17 ", Convert<int>},
+        {"int", "1.2345", Convert<int>},
+        {"int", "", Convert<int>},
+        {"int", "   ", Convert<int>},
+        {"int", "2147483648", Convert<int>},
+        {"int", std::string("1\0", 2), Convert<int>},
+        {"double", "1/2", Convert<double>},
+        {"double", "2.3x", Convert<double>},
+    };
+    for (const auto& c : cases) {
+        try {
+            const std::string value = c.convert(c.text);
+            ADD_FAILURE() << c.type << " '" << c.text << "' was accepted as " << value;
+        } catch (const std::invalid_argument& error) {
+            const std::string message = "Cannot convert '" + c.text + "' to int";
+            EXPECT_STREQ(error.what(), message.c_str()) << c.type;
+        }
+    }
+}
+
+TEST(StringToValue, MessagesOfTheRun)
+{
+    EXPECT_THROW(
+        {
+            try {
+                string_to_value<Bruch>("einhalb");
+            } catch (const std::exception& error) {
+                EXPECT_STREQ(error.what(), "Cannot convert 'einhalb' to int");
+                throw;
+            }
+        },
+        std::invalid_argument);
+    EXPECT_THROW(
+        {
+            try {
+                string_to_value<int>("eins");
+            } catch (const std::exception& error) {
+                EXPECT_STREQ(error.what(), "Cannot convert 'eins' to int");
+                throw;
+            }
+        },
+        std::invalid_argument);
+}
+
+TEST(StringToValue, AnsiStringNeverFails)
+{
+    EXPECT_TRUE(string_to_value<AnsiString>("").IsEmpty());
+    EXPECT_EQ(string_to_value<AnsiString>(" x y "), AnsiString(" x y "));
+    EXPECT_EQ(string_to_value<AnsiString>(std::string("ab\0cd", 5)), AnsiString("ab"));
+}
+
+TEST(StringToBool, ExactWordsOnly)
+{
+    const struct
+    {
+        const char* text;
+        bool result, ok;
+    } cases[] = {{"true", true, true},    {"false", false, true},  {"tttrue", false, false},
+                 {" true", false, false}, {"True", false, false},  {"1", false, false},
+                 {"", false, false},      {"false ", false, false}};
+    for (const auto& c : cases) {
+        bool ok = !c.ok;
+        EXPECT_EQ(string_to_bool(c.text, ok), c.result) << c.text;
+        EXPECT_EQ(ok, c.ok) << c.text;
+    }
+}
+
+} // namespace

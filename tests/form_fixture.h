@@ -1,0 +1,42 @@
+#pragma once
+
+#include "shell/MarrowU.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// Form1 built from its real definition, shown, and destroyed after the test.
+class FormTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Application->CreateForm(&Form1);
+        Form1->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1->Handle()));
+    }
+
+    void TearDown() override
+    {
+        Application->DestroyComponents();
+        Form1 = nullptr;
+    }
+
+    static QPlainTextEdit* Memo() { return static_cast<QPlainTextEdit*>(Form1->Memo1->Handle()); }
+
+    static QPushButton* Button(const char* name)
+    {
+        auto* button = Form1->Handle()->findChild<QPushButton*>(name);
+        EXPECT_NE(button, nullptr) << name;
+        return button;
+    }
+
+    // A left click in the middle of the button, as the mouse makes it.
+    static void Click(const char* name) { QTest::mouseClick(Button(name), Qt::LeftButton); }
+
+    static QStringList MemoLines() { return Memo()->toPlainText().split('\n'); }
+};

@@ -1,0 +1,94 @@
+#include "form_fixture.h"
+
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+
+namespace {
+
+using TMemoLines = FormTest;
+
+TEST_F(TMemoLines, KeepsTheClassDefaults)
+{
+    QPlainTextEdit* memo = Memo();
+    EXPECT_FALSE(memo->isReadOnly());
+    EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_FALSE(memo->verticalScrollBar()->isVisible());
+}
+
+TEST_F(TMemoLines, AddAppendsOneLastLineAndReturnsItsIndex)
+{
+    TStrings* lines = Form1->Memo1->Lines;
+    EXPECT_EQ(lines->Add("first"), 1);
+    EXPECT_EQ(lines->Add(""), 2);
+    EXPECT_EQ(lines->Add("third"), 3);
+    EXPECT_EQ(MemoLines(), (QStringList{"Memo1", "first", "", "third"}));
+}
+
+TEST_F(TMemoLines, TypedTextStaysAndAddedLinesFollowIt)
+{
+    QPlainTextEdit* memo = Memo();
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(memo, " typed");
+    Form1->Memo1->Lines->Add("added");
+    EXPECT_EQ(MemoLines(), (QStringList{"Memo1 typed", "added"}));
+
+    // A line break typed at the end is an empty line of the user's, and stays.
+    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_Return);
+    Form1->Memo1->Lines->Add("next");
+    EXPECT_EQ(MemoLines(), (QStringList{"Memo1 typed", "added", "", "next"}));
+}
+
+TEST_F(TMemoLines, AddToAnEmptiedMemoGivesTheFirstLine)
+{
+    QPlainTextEdit* memo = Memo();
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_Delete);
+    ASSERT_TRUE(memo->toPlainText().isEmpty());
+    EXPECT_EQ(Form1->Memo1->Lines->Add("only"), 0);
+    EXPECT_EQ(MemoLines(), QStringList{"only"});
+}
+
+TEST_F(TMemoLines, TheNewestLineIsScrolledIntoView)
+{
+    QPlainTextEdit* memo = Memo();
+    for (int i = 0; i < 100; ++i)
+        Form1->Memo1->Lines->Add(IntToStr(i));
+    QTextCursor last(memo->document());
+    last.movePosition(QTextCursor::End);
+    EXPECT_TRUE(memo->viewport()->rect().contains(memo->cursorRect(last)));
+    EXPECT_GT(memo->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(TMemoLines, LongLinesWrapAtItsWidth)
+{
+    QPlainTextEdit* memo = Memo();
+    Form1->Memo1->Lines->Add(
+        "bad lexical cast: source type value could not be interpreted as target");
+    const QTextBlock line = memo->document()->lastBlock();
+    EXPECT_GT(line.layout()->lineCount(), 1);
+    EXPECT_EQ(memo->document()->blockCount(), 2);
+}
+
+TEST_F(TMemoLines, UndoDoesNotTakeBackTheProgramsLines)
+{
+    QPlainTextEdit* memo = Memo();
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(memo, "x");
+    Form1->Memo1->Lines->Add("added");
+    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(MemoLines(), (QStringList{"Memo1x", "added"}));
+
+    // What the user types afterwards can be undone as usual.
+    QTest::keyClicks(memo, "yz");
+    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(memo->toPlainText().contains("yz"));
+}
+
+} // namespace

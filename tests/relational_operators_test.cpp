@@ -1,0 +1,134 @@
+#include "generic/relational_operators.h"
+
+#include "generic/Bruch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Six
+{
+    bool less, less_or_equal, greater, greater_or_equal, equal, not_equal;
+    bool operator==(const Six&) const = default;
+};
+
+Six CompareSixWays(const Bruch& a, const Bruch& b)
+{
+    using namespace relational;
+    return {a<b, a <= b, a> b, a >= b, a == b, operator!=(a, b)};
+}
+
+TEST(RelationalOperators, OnFractions)
+{
+    EXPECT_EQ(CompareSixWays({1, 2}, {3, 4}), (Six{true, true, false, false, false, true}));
+    EXPECT_EQ(CompareSixWays({1, 2}, {2, 4}), (Six{false, true, false, true, true, false}));
+    EXPECT_EQ(CompareSixWays({3, 4}, {1, 2}), (Six{false, false, true, true, false, true}));
+}
+
+// Records each call of its own < and ==, with the operands' ids in order.
+struct Probe
+{
+    char id;
+    int value;
+    static inline std::vector<std::string> calls;
+
+    friend bool operator<(const Probe& x, const Probe& y)
+    {
+        calls.push_back(std::string{x.id, '<', y.id});
+        return x.value < y.value;
+    }
+    friend bool operator==(const Probe& x, const Probe& y)
+    {
+        calls.push_back(std::string{x.id, '=', y.id});
+        return x.value == y.value;
+    }
+};
+
+TEST(RelationalOperators, EachCallsOneOperationOfTInTheGivenOrder)
+{
+    const Probe x{'x', 1}, y{'y', 2};
+    const struct
+    {
+        const char* name;
+        bool (*apply)(const Probe&, const Probe&);
+        bool result;
+        const char* call;
+    } cases[] = {
+        {">", relational::operator><Probe>, false, "y<x"},
+        {"<=", relational::operator<=<Probe>, true, "y<x"},
+        {">=", relational::operator>=<Probe>, false, "x<y"},
+        {"!=", relational::operator!=<Probe>, true, "x=y"},
+    };
+    for (const auto& c : cases) {
+        Probe::calls.clear();
+        EXPECT_EQ(c.apply(x, y), c.result) << c.name;
+        EXPECT_EQ(Probe::calls, std::vector<std::string>{c.call}) << c.name;
+    }
+}
+
+TEST(RelationalOperators, OperatorSyntaxReachesTheTemplates)
+{
+    using namespace relational;
+    const Probe x{'x', 2}, y{'y', 2};
+    Probe::calls.clear();
+    EXPECT_TRUE(x <= y);
+    EXPECT_TRUE(x >= y);
+    EXPECT_FALSE(x > y);
+    EXPECT_EQ(Probe::calls, (std::vector<std::string>{"y<x", "x<y", "y<x"}));
+}
+
+// A type with relations of its own, which disagree with the derived ones.
+struct OwnRelations
+{
+    int value;
+    friend constexpr bool operator<(OwnRelations a, OwnRelations b) { return a.value < b.value; }
+    friend constexpr bool operator>(OwnRelations, OwnRelations) { return true; }
+};
+
+namespace with_templates {
+using namespace relational;
+
+template <class T>
+concept has_derived_relations = requires(const T& a)
+{
+    {
+        a > a
+        } -> std::same_as<bool>;
+    {
+        a <= a
+        } -> std::same_as<bool>;
+    {
+        a >= a
+        } -> std::same_as<bool>;
+    {
+        a != a
+        } -> std::same_as<bool>;
+};
+
+// The templates do not take over where a type or the language has its own.
+static_assert(OwnRelations{1} > OwnRelations{2});
+static_assert(2 > 1 && !(1 > 2) && 1 <= 1 && 1 != 2);
+static_assert(std::string("b") > std::string("a") && std::string("a") <= std::string("a"));
+static_assert(has_derived_relations<std::string> && has_derived_relations<int>);
+static_assert(has_derived_relations<Bruch>);
+
+// Without a < of its own, a type gets no > from them either.
+struct NoOrder
+{
+};
+static_assert(!has_derived_relations<NoOrder>);
+
+} // namespace with_templates
+
+// Outside the namespace's reach, nothing is derived.
+template <class T>
+concept has_greater = requires(const T& a)
+{
+    a > a;
+};
+static_assert(!has_greater<Probe> && !has_greater<Bruch>);
+
+} // namespace
