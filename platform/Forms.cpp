@@ -3,6 +3,7 @@
 #include "Resources.h"
 #include "StdCtrls.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
 #include <QCloseEvent>
@@ -155,6 +156,16 @@ const PublishedMembers::Handler* FindHandler(const PublishedMembers& members,
     return found != members.handlers.end() ? &*found : nullptr;
 }
 
+// A screen reader names a control by its caption; one without a caption
+// (a memo) is named by its name in the definition.
+void NameForScreenReaders(TControl& control)
+{
+    QWidget* widget = control.Handle();
+    const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    if (accessible != nullptr && accessible->text(QAccessible::Name).isEmpty())
+        widget->setAccessibleName(QString::fromUtf8(control.Name.c_str()));
+}
+
 TApplication application;
 
 } // namespace
@@ -214,6 +225,7 @@ void TApplication::LoadForm(TForm& form, const PublishedMembers& members)
             throw Exception(where + "the class of " + name + " does not fit the field " +
                             members.class_name + "::" + name);
         bound.insert(name.c_str());
+        NameForScreenReaders(*control);
 
         const QVariant on_click = control->Handle()->property("OnClick");
         if (!on_click.isValid())

@@ -9,6 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Failures show texts, not their bytes.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 // Form1 built from its real definition, shown, and destroyed after the test.
 class FormTest : public ::testing::Test
 {

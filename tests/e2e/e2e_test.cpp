@@ -1,0 +1,163 @@
+// Marrow as a user meets it: the built program in a real X server, driven with
+// xdotool, read through the clipboard with xclip, closed as a window manager
+// closes it.
+#include "../expected_lines.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRect>
+#include <QThread>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+QString Output(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+void Xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start("xdotool", arguments);
+    ASSERT_TRUE(process.waitForFinished(10000));
+    ASSERT_EQ(process.exitCode(), 0) << arguments.join(' ').toStdString();
+}
+
+// The controls' rectangles, read from the form definition itself.
+std::map<QString, QRect> ControlRectangles()
+{
+    QFile file(MARROW_FORM_DEFINITION);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    std::map<QString, QRect> rectangles;
+    QString widget;
+    while (xml.readNextStartElement() || !xml.atEnd()) {
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == u"widget")
+            widget = xml.attributes().value("name").toString();
+        if (xml.name() == u"rect") {
+            int values[4] = {};
+            for (int& value : values) {
+                xml.readNextStartElement();
+                value = xml.readElementText().toInt();
+            }
+            rectangles[widget] = QRect(values[0], values[1], values[2], values[3]);
+        }
+    }
+    return rectangles;
+}
+
+class EndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        rectangles_ = ControlRectangles();
+        ASSERT_EQ(rectangles_.size(), 6u);
+        program_.start(MARROW_EXECUTABLE, {});
+        ASSERT_TRUE(program_.waitForStarted());
+        const QString found = Output(
+            "timeout", {"20", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Form1$"});
+        window_ = found.split('\n', Qt::SkipEmptyParts).value(0);
+        ASSERT_FALSE(window_.isEmpty()) << "Form1 did not appear";
+        const QString geometry = Output("xdotool", {"getwindowgeometry", "--shell", window_});
+        for (const QString& line : geometry.split('\n')) {
+            if (line.startsWith("X="))
+                origin_.setX(line.mid(2).toInt());
+            if (line.startsWith("Y="))
+                origin_.setY(line.mid(2).toInt());
+        }
+    }
+
+    void TearDown() override
+    {
+        if (program_.state() != QProcess::NotRunning) {
+            program_.kill();
+            program_.waitForFinished();
+        }
+    }
+
+    void ClickOn(const QString& control)
+    {
+        const QPoint at = origin_ + rectangles_.at(control).center();
+        Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    }
+
+    // Keys go where a user's would: to the window under the pointer.
+    void Keys(const QString& keys) { Xdotool({"key", keys}); }
+
+    // The memo as a user copies it: click into it, select all, copy, read the
+    // clipboard. The program handles the keys in its own time, so this asks again
+    // until the clipboard holds what is expected or time is up.
+    QStringList CopiedMemo(const QStringList& expected)
+    {
+        QStringList copied;
+        const QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired()) {
+            ClickOn("Memo1");
+            Keys("ctrl+a");
+            Keys("ctrl+c");
+            copied = Output("xclip", {"-o", "-selection", "clipboard"}).split('\n');
+            if (copied == expected)
+                break;
+            QThread::msleep(100);
+        }
+        return copied;
+    }
+
+    QProcess program_;
+    QString window_;
+    QPoint origin_;
+    std::map<QString, QRect> rectangles_;
+};
+
+TEST_F(EndToEnd, ClicksTypingCopyingAndClosing)
+{
+    QStringList expected{"Memo1"};
+    const std::pair<const char*, const QStringList*> buttons[] = {
+        {"Button_1_1", &expected::button_1_1},
+        {"Button_1_2", &expected::button_1_2},
+        {"Button_1_3", &expected::button_1_3},
+        {"Button_1_4", &expected::button_1_4},
+    };
+    for (const auto& [button, lines] : buttons) {
+        ClickOn(button);
+        expected += *lines;
+        EXPECT_EQ(CopiedMemo(expected), expected) << "after " << button;
+    }
+
+    // Typed at the end of the last line, the text stays, and the next click's
+    // lines follow it.
+    ClickOn("Memo1");
+    Keys("ctrl+End");
+    Xdotool({"type", " typed"});
+    ClickOn("Button_1_3");
+    expected.last() += " typed";
+    expected += expected::button_1_3;
+    EXPECT_EQ(CopiedMemo(expected), expected);
+
+    ASSERT_EQ(Output(MARROW_CLOSE_WINDOW, {window_}), "");
+    ASSERT_TRUE(program_.waitForFinished(10000)) << "the program did not end";
+    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program_.exitCode(), 0);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
