@@ -2,6 +2,8 @@
 
 #include "expected_lines.h"
 
+#include <QMouseEvent>
+
 #include <map>
 
 namespace {
@@ -96,6 +98,31 @@ TEST_F(Clicks, TypedTextStaysAndTheLinesFollowIt)
     QTest::keyClicks(memo, " and more");
     Click("Button_1_3");
     EXPECT_EQ(MemoLines(), QStringList{"Memo1 and more"} + expected::button_1_3);
+}
+
+// Clicks that arrive faster than they are handled wait in the queue: none is
+// lost and none overtakes another.
+TEST_F(Clicks, AThousandQueuedClicksAreAllHandledInOrder)
+{
+    const char* const cycle[] = {"Button_1_1", "Button_1_2", "Button_1_3", "Button_1_4"};
+    QStringList expected{"Memo1"};
+    for (int i = 0; i < 1000; ++i) {
+        QPushButton* button = Button(cycle[i % 4]);
+        const QPointF centre = QRectF(button->rect()).center();
+        const QPointF global = button->mapToGlobal(centre);
+        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, centre,
+                                                            global, Qt::LeftButton, Qt::LeftButton,
+                                                            Qt::NoModifier));
+        QCoreApplication::postEvent(button,
+                                    new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
+                                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        expected += lines_of.at(cycle[i % 4]);
+    }
+    EXPECT_EQ(MemoLines(), QStringList{"Memo1"});
+
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(MemoLines().size(), 1 + 250 * (15 + 25 + 10));
+    EXPECT_EQ(MemoLines(), expected);
 }
 
 } // namespace

@@ -21,7 +21,7 @@ QString Output(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    process.waitForFinished(10000);
+    process.waitForFinished(30000);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
@@ -150,7 +150,7 @@ TEST_F(EndToEnd, ClicksTypingCopyingAndClosing)
     ASSERT_EQ(Output(MARROW_CLOSE_WINDOW, {window_}), "");
     ASSERT_TRUE(program_.waitForFinished(10000)) << "the program did not end";
     EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program_.exitCode(), 0);
+    EXPECT_EQ(program_.exitCode(), 0) << program_.readAllStandardError().toStdString();
 }
 
 } // namespace

@@ -1,0 +1,17 @@
+// Marrow's own start-up, ended at the first paint of Form1: the program's
+// WinMain with the real layer and form definition, as the executable runs it.
+#include "shell/MarrowU.h"
+
+#include "first_paint.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication toolkit(argc, argv);
+    QuitAtFirstPaint quit([] { Form1->Close(); });
+    char command_line[] = "";
+    const int result = WinMain(nullptr, nullptr, command_line, 0);
+    Application->DestroyComponents();
+    return result;
+}
