@@ -9,10 +9,12 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QIcon>
+#include <QImage>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QUiLoader>
 #include <QWidget>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cctype>
@@ -156,6 +158,29 @@ const PublishedMembers::Handler* FindHandler(const PublishedMembers& members,
     return found != members.handlers.end() ? &*found : nullptr;
 }
 
+// The icon resource: width and height as 32-bit little-endian numbers, then
+// the rows of premultiplied ARGB32 pixels. A null image if it is malformed.
+QImage IconBitmap(std::string_view data)
+{
+    constexpr std::size_t header = 8;
+    if (data.size() < header)
+        return {};
+    const auto width = qFromLittleEndian<quint32>(data.data());
+    const auto height = qFromLittleEndian<quint32>(data.data() + 4);
+    if (width == 0 || height == 0 || width > 1024 || height > 1024 ||
+        data.size() != header + std::size_t{width} * height * 4)
+        return {};
+    QImage image(static_cast<int>(width), static_cast<int>(height),
+                 QImage::Format_ARGB32_Premultiplied);
+    const char* pixels = data.data() + header;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x, pixels += 4)
+            row[x] = qFromLittleEndian<quint32>(pixels);
+    }
+    return image;
+}
+
 // A screen reader names a control by its caption; one without a caption
 // (a memo) is named by its name in the definition.
 void NameForScreenReaders(TControl& control)
@@ -188,12 +213,8 @@ TApplication::TApplication() : TComponent(nullptr) {}
 
 void TApplication::Initialize()
 {
-    if (const auto icon = FindResource("MAINICON")) {
-        QPixmap picture;
-        if (picture.loadFromData(reinterpret_cast<const uchar*>(icon->data()),
-                                 static_cast<uint>(icon->size())))
-            QApplication::setWindowIcon(QIcon(picture));
-    }
+    if (const auto icon = FindResource("MAINICON"))
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(IconBitmap(*icon))));
 }
 
 void TApplication::LoadForm(TForm& form, const PublishedMembers& members)

@@ -3,42 +3,72 @@
 #include "Forms.h"
 
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <optional>
 
 namespace {
 
 // The memo's lines are the paragraphs of its document; nothing is copied.
+//
+// The appends of one turn of the event loop (one click's run) go into one edit
+// block, closed when the loop regains control: the document is laid out and the
+// memo scrolled to its newest line once per click instead of once per line, so
+// the cost of a click does not grow with the lines already in the memo.
 class TMemoStrings final : public TStrings
 {
 public:
     explicit TMemoStrings(QPlainTextEdit* edit) : edit_(edit) {}
+    ~TMemoStrings() override { CloseBatch(); }
+    TMemoStrings(const TMemoStrings&) = delete;
+    TMemoStrings& operator=(const TMemoStrings&) = delete;
 
     int Add(const AnsiString& S) override
+    {
+        if (!batch_)
+            OpenBatch();
+        // Also after text typed at the end of the last line, the new text
+        // starts a line of its own.
+        if (!edit_->document()->isEmpty())
+            batch_->insertBlock();
+        batch_->insertText(QString::fromUtf8(S.c_str(), S.Length()));
+        return batch_->blockNumber();
+    }
+
+private:
+    void OpenBatch()
     {
         QTextDocument* document = edit_->document();
         // A program's append is not part of the user's editing history, and
         // must not grow it line by line over a long session.
         document->setUndoRedoEnabled(false);
-        QTextCursor cursor(document);
-        cursor.movePosition(QTextCursor::End);
-        // Also after text typed at the end of the last line, the new text
-        // starts a line of its own.
-        if (!document->isEmpty())
-            cursor.insertBlock();
-        cursor.insertText(QString::fromUtf8(S.c_str(), S.Length()));
-        document->setUndoRedoEnabled(true);
-
-        QScrollBar* scroll = edit_->verticalScrollBar();
-        scroll->setValue(scroll->maximum());
-        return cursor.blockNumber();
+        batch_.emplace(document);
+        batch_->beginEditBlock();
+        batch_->movePosition(QTextCursor::End);
+        // Dropped with the widget if that goes first.
+        QMetaObject::invokeMethod(
+            edit_, [this] { CloseBatch(); }, Qt::QueuedConnection);
     }
 
-private:
-    QPlainTextEdit* edit_;
+    void CloseBatch()
+    {
+        if (!batch_)
+            return;
+        batch_->endEditBlock();
+        batch_.reset();
+        if (edit_ == nullptr)
+            return;
+        edit_->document()->setUndoRedoEnabled(true);
+        QScrollBar* scroll = edit_->verticalScrollBar();
+        scroll->setValue(scroll->maximum());
+    }
+
+    QPointer<QPlainTextEdit> edit_;
+    std::optional<QTextCursor> batch_;
 };
 
 QPlainTextEdit* NewMemoWidget(QWidget* parent)

@@ -5,6 +5,9 @@
 
 #include <Resources.h>
 
+#include <QIcon>
+#include <QImage>
+
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -212,6 +215,36 @@ TEST(WinMain, ClosingForm1EndsRunAndWinMainReturns0)
     Application->DestroyComponents();
     EXPECT_EQ(Application->MainForm(), nullptr);
     Form1 = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+TEST(Initialize, TakesTheApplicationIconFromMAINICON)
+{
+    QApplication::setWindowIcon(QIcon());
+    Application->Initialize();
+    const QIcon icon = QApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(64, 64)});
+    const QImage picture = icon.pixmap(64, 64).toImage();
+    EXPECT_EQ(qAlpha(picture.pixel(32, 32)), 255);
+    EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
+}
+
+TEST(Initialize, AMalformedIconIsLeftOut)
+{
+    const std::string_view embedded = *FindResource("MAINICON");
+    const std::string header_only("\x40\0\0\0\x40\0\0\0", 8);
+    const std::string too_short = std::string(embedded.substr(0, embedded.size() - 1));
+    for (const std::string& broken : {std::string(), header_only, too_short}) {
+        RegisterResource("MAINICON", broken);
+        QApplication::setWindowIcon(QIcon());
+        Application->Initialize();
+        EXPECT_TRUE(QApplication::windowIcon().isNull()) << broken.size() << " bytes";
+    }
+    RegisterResource("MAINICON", embedded);
 }
 
 } // namespace

@@ -43,8 +43,13 @@ protected:
         return button;
     }
 
-    // A left click in the middle of the button, as the mouse makes it.
-    static void Click(const char* name) { QTest::mouseClick(Button(name), Qt::LeftButton); }
+    // A left click in the middle of the button, as the mouse makes it; then the
+    // event loop takes its turn, as it does before a user sees anything.
+    static void Click(const char* name)
+    {
+        QTest::mouseClick(Button(name), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
 
     static QStringList MemoLines() { return Memo()->toPlainText().split('\n'); }
 };

@@ -59,6 +59,7 @@ TEST_F(TMemoLines, TheNewestLineIsScrolledIntoView)
     QPlainTextEdit* memo = Memo();
     for (int i = 0; i < 100; ++i)
         Form1->Memo1->Lines->Add(IntToStr(i));
+    QCoreApplication::processEvents();
     QTextCursor last(memo->document());
     last.movePosition(QTextCursor::End);
     EXPECT_TRUE(memo->viewport()->rect().contains(memo->cursorRect(last)));
@@ -70,6 +71,7 @@ TEST_F(TMemoLines, LongLinesWrapAtItsWidth)
     QPlainTextEdit* memo = Memo();
     Form1->Memo1->Lines->Add(
         "bad lexical cast: source type value could not be interpreted as target");
+    QCoreApplication::processEvents();
     const QTextBlock line = memo->document()->lastBlock();
     EXPECT_GT(line.layout()->lineCount(), 1);
     EXPECT_EQ(memo->document()->blockCount(), 2);
@@ -82,6 +84,7 @@ TEST_F(TMemoLines, UndoDoesNotTakeBackTheProgramsLines)
     QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(memo, "x");
     Form1->Memo1->Lines->Add("added");
+    QCoreApplication::processEvents();
     QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(MemoLines(), (QStringList{"Memo1x", "added"}));
 
