@@ -2,6 +2,7 @@
 // button and the real layer, against a bare QPlainTextEdit appending the same
 // 25 lines; at several memo sizes. And the memo's memory per line.
 #include "shell/MarrowU.h"
+#include "tests/expected_lines.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -16,33 +17,7 @@
 namespace {
 
 // The 25 lines that one click on Button_1_2 appends.
-const char* const click_lines[] = {
-    "2 a)",
-    "17:      17",
-    "1/2:     1|2",
-    "3/4:     3|4",
-    "1.2345:  1.2345",
-    "true:    true",
-    "false:   false",
-    "hello w: hello w",
-    "Cannot convert 'einhalb' to int",
-    "Cannot convert 'eins' to int",
-    "2 b)",
-    "true:    true",
-    "false:   false",
-    "2 c)",
-    "2 b)",
-    "true:    1",
-    "false:   0",
-    "17:      17",
-    "1/2:     1|2",
-    "3/4:     3|4",
-    "1.2345:  1.2345",
-    "true:    1",
-    "false:   0",
-    "hello w: hello w",
-    "bad lexical cast: source type value could not be interpreted as target",
-};
+const QStringList& click_lines = expected::button_1_2;
 
 QPlainTextEdit* bare = nullptr;
 
@@ -80,7 +55,7 @@ void Baseline(benchmark::State& state)
     const int lines = static_cast<int>(state.range(0));
     Fill(bare, lines);
     for (auto _ : state) {
-        for (const char* line : click_lines)
+        for (const QString& line : click_lines)
             bare->appendPlainText(line);
         QCoreApplication::processEvents();
         state.PauseTiming();
@@ -115,10 +90,11 @@ void MemoryPerLine(benchmark::State& state, bool marrow)
         malloc_trim(0);
         const auto before = mallinfo2().uordblks;
         for (int i = 0; i < count; ++i) {
+            const QString& line = click_lines[i % 25];
             if (marrow)
-                Form1->Memo1->Lines->Add(click_lines[i % 25]);
+                Form1->Memo1->Lines->Add(line.toUtf8().constData());
             else
-                memo->appendPlainText(click_lines[i % 25]);
+                memo->appendPlainText(line);
         }
         QCoreApplication::processEvents();
         const auto after = mallinfo2().uordblks;

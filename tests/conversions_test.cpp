@@ -105,30 +105,6 @@ TEST(StringToValue, RejectsWithTheTextInTheMessage)
     }
 }
 
-TEST(StringToValue, MessagesOfTheRun)
-{
-    EXPECT_THROW(
-        {
-            try {
-                string_to_value<Bruch>("einhalb");
-            } catch (const std::exception& error) {
-                EXPECT_STREQ(error.what(), "Cannot convert 'einhalb' to int");
-                throw;
-            }
-        },
-        std::invalid_argument);
-    EXPECT_THROW(
-        {
-            try {
-                string_to_value<int>("eins");
-            } catch (const std::exception& error) {
-                EXPECT_STREQ(error.what(), "Cannot convert 'eins' to int");
-                throw;
-            }
-        },
-        std::invalid_argument);
-}
-
 TEST(StringToValue, AnsiStringNeverFails)
 {
     EXPECT_TRUE(string_to_value<AnsiString>("").IsEmpty());
