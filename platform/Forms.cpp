@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QUiLoader>
 #include <QWidget>
+#include <QXmlStreamReader>
 #include <QtEndian>
 
 #include <algorithm>
@@ -122,8 +123,36 @@ std::unique_ptr<DefinitionLoader> NewLoader(TForm& form, const char* class_name)
     return loader;
 }
 
+// Where the definition puts the form on the screen: the x and y of the
+// top-level widget's geometry, which the toolkit's loader takes only as a size.
+QPoint FormPosition(const QByteArray& definition)
+{
+    QXmlStreamReader xml(definition);
+    int widgets = 0;
+    while (xml.readNextStartElement() || !xml.atEnd()) {
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == u"widget" && ++widgets > 1)
+            break; // the first control: the form's own properties are behind us
+        if (widgets == 1 && xml.name() == u"property" &&
+            xml.attributes().value("name") == u"geometry") {
+            QPoint position;
+            while (xml.readNextStartElement()) {
+                if (xml.name() == u"x")
+                    position.setX(xml.readElementText().toInt());
+                else if (xml.name() == u"y")
+                    position.setY(xml.readElementText().toInt());
+                else if (xml.name() != u"rect")
+                    xml.skipCurrentElement();
+            }
+            return position;
+        }
+    }
+    return {};
+}
+
 // The form's properties that the toolkit's widgets have no name for.
-void ApplyFormProperties(QWidget& window)
+void ApplyFormProperties(QWidget& window, const QByteArray& definition)
 {
     const QVariant height = window.property("Font.Height");
     if (height.isValid()) {
@@ -139,8 +168,7 @@ void ApplyFormProperties(QWidget& window)
         window.setBackgroundRole(QPalette::Button);
         window.setAutoFillBackground(true);
     }
-    const QRect frame = window.geometry();
-    window.move(frame.topLeft());
+    window.move(FormPosition(definition));
 }
 
 const PublishedMembers::Field* FindField(const PublishedMembers& members, const AnsiString& name)
@@ -266,7 +294,7 @@ void TApplication::LoadForm(TForm& form, const PublishedMembers& members)
             throw Exception(where + "no control for the field " + members.class_name +
                             "::" + field.name);
 
-    ApplyFormProperties(*window);
+    ApplyFormProperties(*window, bytes);
 }
 
 void TApplication::Run()

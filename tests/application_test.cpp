@@ -248,3 +248,16 @@ TEST(Initialize, AMalformedIconIsLeftOut)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Definition, TheFormTakesItsPositionAndSizeFromTheDefinition)
+{
+    Replace("<x>0</x>\n    <y>0</y>\n    <width>426</width>\n    <height>251</height>",
+            "<x>30</x>\n    <y>40</y>\n    <width>500</width>\n    <height>300</height>");
+    Application->CreateForm(&Form1);
+    EXPECT_EQ(Form1->Handle()->pos(), QPoint(30, 40));
+    EXPECT_EQ(Form1->Handle()->size(), QSize(500, 300));
+}
+
+} // namespace
