@@ -79,10 +79,11 @@ void Marrow(benchmark::State& state)
     }
 }
 
-// Heap bytes per memo line after appending many lines: a fresh memo each time.
+// Heap bytes per memo line after appending the given number of lines to a
+// fresh memo.
 void MemoryPerLine(benchmark::State& state, bool marrow)
 {
-    constexpr int count = 250000;
+    const int count = static_cast<int>(state.range(0));
     double bytes_per_line = 0;
     for (auto _ : state) {
         QPlainTextEdit* memo = marrow ? MarrowMemo() : bare;
@@ -120,8 +121,16 @@ BENCHMARK(Marrow)
     ->Arg(25000)
     ->Arg(250000)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(MemoryPerLine, baseline, false)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(MemoryPerLine, marrow, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MemoryPerLine, baseline, false)
+    ->Arg(2500)
+    ->Arg(250000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MemoryPerLine, marrow, true)
+    ->Arg(2500)
+    ->Arg(250000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char* argv[])
 {

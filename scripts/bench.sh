@@ -25,7 +25,7 @@ echo "clicks ..." >&2
 build-bench/bench/click_bench --benchmark_filter=Click "${repeated[@]}" \
   >"$results/click.csv" 2>/dev/null
 echo "memory per line ..." >&2
-build-bench/bench/click_bench --benchmark_filter=MemoryPerLine --benchmark_format=csv \
+build-bench/bench/click_bench --benchmark_filter=MemoryPerLine/.*/250000 --benchmark_format=csv \
   >"$results/memory.csv" 2>/dev/null
 
 # value <csv> <benchmark name> <column>: the column of the benchmark's median row
@@ -67,8 +67,8 @@ figure "the click at 250,000 lines over the click at 25" \
   "$(value "$results/click.csv" Click/marrow/250000 real_time)" \
   "$(value "$results/click.csv" Click/marrow/25 real_time)" us 1.3
 figure "memo memory per line" \
-  "$(value "$results/memory.csv" MemoryPerLine/marrow/iterations:1 bytes_per_line)" \
-  "$(value "$results/memory.csv" MemoryPerLine/baseline/iterations:1 bytes_per_line)" B 1.05
+  "$(value "$results/memory.csv" MemoryPerLine/marrow/250000/iterations:1 bytes_per_line)" \
+  "$(value "$results/memory.csv" MemoryPerLine/baseline/250000/iterations:1 bytes_per_line)" B 1.05
 
 # The plot: click cost against memo size, for Marrow and the baseline.
 for lines in 25 2500 25000 250000; do
