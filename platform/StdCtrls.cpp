@@ -49,9 +49,10 @@ private:
         batch_.emplace(document);
         batch_->beginEditBlock();
         batch_->movePosition(QTextCursor::End);
-        // Dropped with the widget if that goes first.
+        // Posted to an object of this one's own, so that it is dropped if this
+        // goes first.
         QMetaObject::invokeMethod(
-            edit_, [this] { CloseBatch(); }, Qt::QueuedConnection);
+            &closer_, [this] { CloseBatch(); }, Qt::QueuedConnection);
     }
 
     void CloseBatch()
@@ -69,6 +70,7 @@ private:
 
     QPointer<QPlainTextEdit> edit_;
     std::optional<QTextCursor> batch_;
+    QObject closer_;
 };
 
 QPlainTextEdit* NewMemoWidget(QWidget* parent)

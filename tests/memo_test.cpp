@@ -95,3 +95,32 @@ TEST_F(TMemoLines, UndoDoesNotTakeBackTheProgramsLines)
 }
 
 } // namespace
+
+namespace {
+
+// A memo whose lines are still being laid out when it goes: nothing is left
+// behind that would touch it later.
+TEST(TMemo, CanGoWhileItsAppendsAreOpen)
+{
+    QWidget window;
+    {
+        TComponent owner(nullptr);
+        auto* memo = new TMemo(&owner);
+        memo->Handle()->setParent(&window);
+        memo->Lines->Add("one");
+        delete memo;
+        EXPECT_EQ(owner.ComponentCount(), 0);
+    }
+    QCoreApplication::processEvents();
+    auto* left = window.findChild<QPlainTextEdit*>();
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->toPlainText(), "one");
+
+    TComponent owner(nullptr);
+    auto* memo = new TMemo(&owner);
+    memo->Lines->Add("two");
+    owner.DestroyComponents();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
