@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 // WinMain with the definition TFORM1 replaced; the real one is put back after.
 class Definition : public ::testing::Test
 {
-protected:
+public:
     void SetUp() override
     {
         const auto definition = FindResource("TFORM1");
@@ -100,6 +100,9 @@ protected:
         RegisterResource("TFORM1", changed_);
     }
 
+    const std::string& Real() const { return real_; }
+
+private:
     std::string_view embedded_;
     std::string real_;
     std::string changed_; // registered by its address: lives as long as the test
@@ -114,15 +117,11 @@ struct Broken
 
 class BrokenDefinition : public Definition, public ::testing::WithParamInterface<Broken>
 {
-public:
-    void ReplaceText(const std::string& from, const std::string& to) { Replace(from, to); }
-    void UseText(const std::string& definition) { Use(definition); }
-    const std::string& Real() const { return real_; }
 };
 
 TEST_P(BrokenDefinition, IsShownInABoxAndWinMainReturns0)
 {
-    GetParam().apply(static_cast<Definition&>(*this));
+    GetParam().apply(*this);
     int result = -1;
     const SeenMessageBox box = AnsweringMessageBoxes([&result] { result = RunWinMain(); });
     EXPECT_EQ(result, 0);
@@ -136,15 +135,12 @@ TEST_P(BrokenDefinition, IsShownInABoxAndWinMainReturns0)
 
 auto Replacing(std::string from, std::string to)
 {
-    return [from, to](Definition& d) { static_cast<BrokenDefinition&>(d).ReplaceText(from, to); };
+    return [from, to](Definition& definition) { definition.Replace(from, to); };
 }
 
 auto Using(std::function<std::string(const std::string&)> make)
 {
-    return [make](Definition& d) {
-        auto& broken = static_cast<BrokenDefinition&>(d);
-        broken.UseText(make(broken.Real()));
-    };
+    return [make](Definition& definition) { definition.Use(make(definition.Real())); };
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -180,10 +176,10 @@ TEST_F(Definition, AFieldMissingFromTheDefinitionIsAnError)
 {
     // Button_1_4 and everything inside it gone: the field would stay empty.
     const std::string start = R"(  <widget class="TButton" name="Button_1_4">)";
-    const auto from = real_.find(start);
-    const auto to = real_.find("  </widget>\n", from) + std::string("  </widget>\n").size();
+    const auto from = Real().find(start);
+    const auto to = Real().find("  </widget>\n", from) + std::string("  </widget>\n").size();
     ASSERT_NE(from, std::string::npos);
-    std::string without = real_;
+    std::string without = Real();
     without.erase(from, to - from);
     Use(without);
 

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
-// The form tests run in Qt's offscreen platform: real widgets, no display.
+// The form tests run in Qt's offscreen platform: real widgets, no display;
+// at the scale factor that the build gives, if it gives one.
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef MARROW_TEST_SCALE_FACTOR
+    qputenv("QT_SCALE_FACTOR", MARROW_TEST_SCALE_FACTOR);
+#endif
     QApplication toolkit(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();

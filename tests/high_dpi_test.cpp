@@ -40,14 +40,3 @@ TEST_F(HighDpi, TextIsDrawnAtDeviceResolution)
 }
 
 } // namespace
-
-int main(int argc, char* argv[])
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_SCALE_FACTOR", "2");
-    QApplication toolkit(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    Application->DestroyComponents();
-    return result;
-}
