@@ -11,7 +11,7 @@ packages=(
   # the program's one library dependency
   libboost-dev
   # tests, benchmarks, fuzzing
-  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format git
   # a real X server for the window, and the tools that look at it
   xvfb xauth imagemagick xdotool xclip desktop-file-utils libx11-dev dpkg-dev gnuplot-nox
   fonts-dejavu-core
