@@ -7,7 +7,9 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config
   # the toolkit under the platform layer
-  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-qpa-plugins libqt6svg6 libqt6opengl6-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-qpa-plugins libqt6opengl6-dev libgl-dev
+  # renders the SVG icon to a bitmap at build time
+  libqt6svg6
   # the program's one library dependency
   libboost-dev
   # tests, benchmarks, fuzzing
