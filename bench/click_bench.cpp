@@ -4,6 +4,8 @@
 #include "shell/MarrowU.h"
 #include "tests/expected_lines.h"
 
+#include <QtWidget.h>
+
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,7 +25,7 @@ QPlainTextEdit* bare = nullptr;
 
 QPlainTextEdit* MarrowMemo()
 {
-    return static_cast<QPlainTextEdit*>(Form1->Memo1->Handle());
+    return static_cast<QPlainTextEdit*>(QtWidget(*Form1->Memo1));
 }
 
 // Fills the memo with count lines, as that many lines of earlier clicks.
@@ -68,7 +70,7 @@ void Marrow(benchmark::State& state)
 {
     const int lines = static_cast<int>(state.range(0));
     QPlainTextEdit* memo = MarrowMemo();
-    auto* button = static_cast<QPushButton*>(Form1->Button_1_2->Handle());
+    auto* button = static_cast<QPushButton*>(QtWidget(*Form1->Button_1_2));
     Fill(memo, lines);
     for (auto _ : state) {
         button->click();
@@ -142,7 +144,7 @@ int main(int argc, char* argv[])
     Form1->Show();
     // The bare widget as the form's memo stands: same size, same font.
     QWidget window;
-    window.setFont(Form1->Handle()->font());
+    window.setFont(QtWidget(*Form1)->font());
     window.resize(426, 251);
     bare = new QPlainTextEdit(&window);
     bare->setGeometry(8, 8, 329, 233);

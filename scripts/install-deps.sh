@@ -7,9 +7,9 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config
   # the toolkit under the platform layer
-  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-qpa-plugins libqt6opengl6-dev libgl-dev
-  # renders the SVG icon to a bitmap at build time
-  libqt6svg6
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  # renders the SVG icon to bitmaps at build time
+  librsvg2-bin icoutils
   # the program's one library dependency
   libboost-dev
   # tests, benchmarks, fuzzing

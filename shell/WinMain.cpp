@@ -1,5 +1,7 @@
 #include "shell/MarrowU.h"
 
+#include <exception>
+
 int WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     try {
@@ -7,6 +9,10 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         Application->CreateForm(&Form1);
         Application->Run();
     } catch (Exception& exception) {
+        Application->ShowException(&exception);
+    } catch (const std::exception& error) {
+        // Shown by its own text, so that the box says what failed.
+        Exception exception(error.what());
         Application->ShowException(&exception);
     } catch (...) {
         try {

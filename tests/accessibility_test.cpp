@@ -53,7 +53,7 @@ TEST_F(Accessibility, EachButtonIsAPushButtonNamedByItsCaptionAndCanBePressed)
 
 TEST_F(Accessibility, TheFormIsAWindowCalledForm1)
 {
-    QAccessibleInterface* window = Accessible(Form1->Handle());
+    QAccessibleInterface* window = Accessible(QtWidget(*Form1));
     EXPECT_EQ(window->text(QAccessible::Name), "Form1");
     EXPECT_EQ(window->childCount(), 5);
 }

@@ -49,7 +49,7 @@ TEST_P(ThrowingHandler, IsReportedInABoxAndTheProgramGoesOn)
     // The event loop goes on: the next click is handled as usual.
     Click("Button_1_3");
     EXPECT_EQ(MemoLines(), QStringList({"Memo1", "before"}) + expected::button_1_3);
-    EXPECT_TRUE(Form1->Handle()->isVisible());
+    EXPECT_TRUE(QtWidget(*Form1)->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -195,7 +195,7 @@ TEST(WinMain, ClosingForm1EndsRunAndWinMainReturns0)
     QTimer closer;
     bool shown = false;
     QObject::connect(&closer, &QTimer::timeout, [&shown] {
-        if (Form1 != nullptr && Form1->Handle()->isVisible()) {
+        if (Form1 != nullptr && QtWidget(*Form1)->isVisible()) {
             shown = true;
             EXPECT_EQ(Form1->Memo1->Lines->Add("running"), 1);
             Form1->Close();
@@ -205,7 +205,7 @@ TEST(WinMain, ClosingForm1EndsRunAndWinMainReturns0)
     EXPECT_EQ(RunWinMain(), 0);
     EXPECT_TRUE(shown);
     ASSERT_NE(Form1, nullptr);
-    EXPECT_FALSE(Form1->Handle()->isVisible());
+    EXPECT_FALSE(QtWidget(*Form1)->isVisible());
     // The application object still owns the form until it is destroyed.
     EXPECT_EQ(Application->MainForm(), Form1);
     Application->DestroyComponents();
@@ -224,6 +224,8 @@ TEST(Initialize, TakesTheApplicationIconFromMAINICON)
     const QIcon icon = QApplication::windowIcon();
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(64, 64)});
+    // A PNG, as the toolkit reads it.
+    EXPECT_TRUE(FindResource("MAINICON")->starts_with("\x89PNG\r\n\x1a\n"));
     const QImage picture = icon.pixmap(64, 64).toImage();
     EXPECT_EQ(qAlpha(picture.pixel(32, 32)), 255);
     EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
@@ -232,9 +234,9 @@ TEST(Initialize, TakesTheApplicationIconFromMAINICON)
 TEST(Initialize, AMalformedIconIsLeftOut)
 {
     const std::string_view embedded = *FindResource("MAINICON");
-    const std::string header_only("\x40\0\0\0\x40\0\0\0", 8);
-    const std::string too_short = std::string(embedded.substr(0, embedded.size() - 1));
-    for (const std::string& broken : {std::string(), header_only, too_short}) {
+    const std::string signature_only = std::string(embedded.substr(0, 8));
+    const std::string no_picture = "not a picture";
+    for (const std::string& broken : {std::string(), signature_only, no_picture}) {
         RegisterResource("MAINICON", broken);
         QApplication::setWindowIcon(QIcon());
         Application->Initialize();
@@ -252,8 +254,8 @@ TEST_F(Definition, TheFormTakesItsPositionAndSizeFromTheDefinition)
     Replace("<x>0</x>\n    <y>0</y>\n    <width>426</width>\n    <height>251</height>",
             "<x>30</x>\n    <y>40</y>\n    <width>500</width>\n    <height>300</height>");
     Application->CreateForm(&Form1);
-    EXPECT_EQ(Form1->Handle()->pos(), QPoint(30, 40));
-    EXPECT_EQ(Form1->Handle()->size(), QSize(500, 300));
+    EXPECT_EQ(QtWidget(*Form1)->pos(), QPoint(30, 40));
+    EXPECT_EQ(QtWidget(*Form1)->size(), QSize(500, 300));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "shell/MarrowU.h"
 
+#include <QtWidget.h>
+
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -25,7 +27,7 @@ protected:
     {
         Application->CreateForm(&Form1);
         Form1->Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1->Handle()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(QtWidget(*Form1)));
     }
 
     void TearDown() override
@@ -34,11 +36,11 @@ protected:
         Form1 = nullptr;
     }
 
-    static QPlainTextEdit* Memo() { return static_cast<QPlainTextEdit*>(Form1->Memo1->Handle()); }
+    static QPlainTextEdit* Memo() { return static_cast<QPlainTextEdit*>(QtWidget(*Form1->Memo1)); }
 
     static QPushButton* Button(const char* name)
     {
-        auto* button = Form1->Handle()->findChild<QPushButton*>(name);
+        auto* button = QtWidget(*Form1)->findChild<QPushButton*>(name);
         EXPECT_NE(button, nullptr) << name;
         return button;
     }

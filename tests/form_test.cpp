@@ -24,7 +24,7 @@ using Form = FormTest;
 
 TEST_F(Form, IsTheWindowOfTheDefinition)
 {
-    QWidget* window = Form1->Handle();
+    QWidget* window = QtWidget(*Form1);
     EXPECT_EQ(Application->MainForm(), Form1);
     EXPECT_EQ(window->objectName(), "Form1");
     EXPECT_EQ(window->windowTitle(), "Form1");
@@ -44,12 +44,12 @@ TEST_F(Form, ControlsHaveTheirNamesClassesRectanglesAndTexts)
         const Control& expected = controls[i];
         SCOPED_TRACE(expected.name);
         ASSERT_NE(fields[i], nullptr);
-        EXPECT_STREQ(fields[i]->Name.c_str(), expected.name);
+        EXPECT_STREQ(fields[i]->Name().c_str(), expected.name);
         EXPECT_EQ(fields[i]->Owner(), Form1);
-        QWidget* widget = fields[i]->Handle();
+        QWidget* widget = QtWidget(*fields[i]);
         EXPECT_EQ(widget->objectName(), expected.name);
         EXPECT_TRUE(widget->inherits(expected.qt_class));
-        EXPECT_EQ(widget->parentWidget(), Form1->Handle());
+        EXPECT_EQ(widget->parentWidget(), QtWidget(*Form1));
         EXPECT_EQ(widget->geometry(), expected.rect);
         EXPECT_TRUE(widget->isVisible());
         // The controls take the form's font.
@@ -76,7 +76,7 @@ TEST_F(Form, EveryButtonHasItsHandler)
 {
     for (TButton* button :
          {Form1->Button_1_1, Form1->Button_1_2, Form1->Button_1_3, Form1->Button_1_4})
-        EXPECT_TRUE(static_cast<bool>(button->OnClick)) << button->Name.c_str();
+        EXPECT_TRUE(static_cast<bool>(button->OnClick)) << button->Name().c_str();
 }
 
 TEST_F(Form, MemoStartsAsTheOneLineMemo1)

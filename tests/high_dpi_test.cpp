@@ -11,7 +11,7 @@ using HighDpi = FormTest;
 
 TEST_F(HighDpi, KeepsTheLayoutAndDoublesInDevicePixels)
 {
-    QWidget* window = Form1->Handle();
+    QWidget* window = QtWidget(*Form1);
     EXPECT_DOUBLE_EQ(window->devicePixelRatioF(), 2.0);
     EXPECT_EQ(window->size(), QSize(426, 251));
     EXPECT_EQ(Memo()->geometry(), QRect(8, 8, 329, 233));

@@ -12,8 +12,8 @@ protected:
     void SetUp() override
     {
         FormTest::SetUp();
-        QApplication::setActiveWindow(Form1->Handle());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1->Handle()));
+        QApplication::setActiveWindow(QtWidget(*Form1));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidget(*Form1)));
         Memo()->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), Memo());
     }

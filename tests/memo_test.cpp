@@ -98,29 +98,58 @@ TEST_F(TMemoLines, UndoDoesNotTakeBackTheProgramsLines)
 
 namespace {
 
-// A memo whose lines are still being laid out when it goes: nothing is left
-// behind that would touch it later.
-TEST(TMemo, CanGoWhileItsAppendsAreOpen)
+// A control owns its widget: whichever of the two goes first, nothing is left
+// that would call the other.
+TEST(TMemo, TakesItsWidgetAlongWhileItsAppendsAreOpen)
 {
     QWidget window;
-    {
-        TComponent owner(nullptr);
-        auto* memo = new TMemo(&owner);
-        memo->Handle()->setParent(&window);
-        memo->Lines->Add("one");
-        delete memo;
-        EXPECT_EQ(owner.ComponentCount(), 0);
-    }
-    QCoreApplication::processEvents();
-    auto* left = window.findChild<QPlainTextEdit*>();
-    ASSERT_NE(left, nullptr);
-    EXPECT_EQ(left->toPlainText(), "one");
-
     TComponent owner(nullptr);
     auto* memo = new TMemo(&owner);
-    memo->Lines->Add("two");
-    owner.DestroyComponents();
+    QtWidget(*memo)->setParent(&window);
+    memo->Lines->Add("one");
+    delete memo;
+    EXPECT_EQ(owner.ComponentCount(), 0);
+    EXPECT_EQ(window.findChild<QPlainTextEdit*>(), nullptr);
     QCoreApplication::processEvents();
+}
+
+TEST(TMemo, WhoseWidgetWasDestroyedSaysSoInsteadOfAddingALine)
+{
+    TComponent owner(nullptr);
+    auto* memo = new TMemo(&owner);
+    delete QtWidget(*memo);
+    EXPECT_EQ(QtWidget(*memo), nullptr);
+    EXPECT_THROW(memo->Lines->Add("lost"), Exception);
+    memo->SetText("nothing to show it");
+    memo->SetBounds(1, 2, 3, 4);
+}
+
+TEST(TButton, DeletedThroughTheLayerTakesItsWidgetAndItsConnection)
+{
+    QWidget window;
+    TComponent owner(nullptr);
+    auto* button = new TButton(&owner);
+    QtWidget(*button)->setParent(&window);
+    QPointer<QPushButton> widget = static_cast<QPushButton*>(QtWidget(*button));
+    int clicks = 0;
+    button->OnClick = [&clicks](TObject*) { ++clicks; };
+    widget->click();
+    EXPECT_EQ(clicks, 1);
+    delete button;
+    EXPECT_TRUE(widget.isNull());
+    EXPECT_EQ(window.findChild<QPushButton*>(), nullptr);
+}
+
+TEST(TButton, WhoseWidgetWasDestroyedStillRunsItsHandlerWhenClickedThroughTheLayer)
+{
+    TComponent owner(nullptr);
+    auto* button = new TButton(&owner);
+    int clicks = 0;
+    button->OnClick = [&clicks](TObject*) { ++clicks; };
+    delete QtWidget(*button);
+    button->SetCaption("gone");
+    button->Click();
+    EXPECT_EQ(clicks, 1);
 }
 
 } // namespace

@@ -21,7 +21,7 @@ grep -q '<svg' "$icon" || fail "the icon is no SVG"
 cpack --config "$build/CPackConfig.cmake" -B "$stage/package" >/dev/null
 deb=$(ls "$stage"/package/*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6widgets6 libqt6gui6 libqt6core6 libqt6uitools6 qt6-qpa-plugins; do
+for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins; do
   grep -q "$package" <<<"$depends" || fail "the package does not depend on $package: $depends"
 done
 # The icon is a bitmap made at build time; the SVG library serves a build tool only.

@@ -30,13 +30,16 @@ public:
     TComponent* Components(int index) const { return components_.at(index); }
     void DestroyComponents();
 
-    AnsiString Name;
+    // The name under which a form definition knows the component.
+    const AnsiString& Name() const { return name_; }
+    virtual void SetName(const AnsiString& NewName);
 
 protected:
     // Called on the owner when a component joins or leaves it.
     virtual void Notification(TComponent* AComponent, TOperation Operation);
 
 private:
+    AnsiString name_;
     TComponent* owner_;
     std::vector<TComponent*> components_;
 };

@@ -27,3 +27,8 @@ void TComponent::DestroyComponents()
 }
 
 void TComponent::Notification(TComponent*, TOperation) {}
+
+void TComponent::SetName(const AnsiString& NewName)
+{
+    name_ = NewName;
+}

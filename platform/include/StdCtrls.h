@@ -12,6 +12,9 @@ public:
     explicit TMemo(TComponent* AOwner);
     ~TMemo() override;
 
+    // Replaces the whole text; line breaks in it separate lines.
+    void SetText(const AnsiString& Text);
+
     TStrings* Lines;
 
 private:
@@ -23,6 +26,8 @@ class TButton : public TControl
 {
 public:
     explicit TButton(TComponent* AOwner);
+
+    void SetCaption(const AnsiString& Caption);
 
     TNotifyEvent OnClick;
 

@@ -8,13 +8,31 @@
 #include <memory>
 #include <vector>
 
+// The system colours that a form definition may name.
+enum TColor { clBtnFace, clWindow };
+
 class TForm : public TControl
 {
 public:
     explicit TForm(TComponent* AOwner);
 
     void Show();
+    // Closes the window as its close box does.
     void Close();
+
+    void SetCaption(const AnsiString& Caption);
+    // The window's place on the screen and the size of its client area.
+    void SetPosition(int ALeft, int ATop);
+    void SetClientSize(int AClientWidth, int AClientHeight);
+    void SetColor(TColor Color);
+    // Height in pixels at PixelsPerInch; negative, it counts the character
+    // without its internal leading.
+    void SetFont(const AnsiString& Name, int Height);
+    // The order in which Tab moves the focus through the form's controls.
+    void SetTabOrder(const std::vector<TControl*>& Controls);
+
+    // The resolution at which the definition gives sizes and positions.
+    int PixelsPerInch = 96;
 };
 
 // What a form class publishes to its form definition: the fields that receive
@@ -102,6 +120,10 @@ public:
 
     TForm* MainForm() const { return main_form_; }
 
+    // True once an exception has been reported outside the event loop (a start
+    // that failed): the program could not do its job.
+    bool Failed() const { return failed_; }
+
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
@@ -109,6 +131,8 @@ private:
     void LoadForm(TForm& form, const PublishedMembers& members);
 
     TForm* main_form_ = nullptr;
+    bool running_ = false;
+    bool failed_ = false;
 };
 
 extern TApplication* Application;

@@ -1,10 +1,11 @@
 #include "StdCtrls.h"
 
-#include "Forms.h"
+#include "OneLine.h"
+#include "SysUtils.h"
+#include "Window.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -29,13 +30,16 @@ public:
 
     int Add(const AnsiString& S) override
     {
+        if (edit_ == nullptr)
+            throw Exception("A line cannot be added: the memo's window has been destroyed");
         if (!batch_)
             OpenBatch();
         // Also after text typed at the end of the last line, the new text
         // starts a line of its own.
         if (!edit_->document()->isEmpty())
             batch_->insertBlock();
-        batch_->insertText(QString::fromUtf8(S.c_str(), S.Length()));
+        const std::string line = OneLine(S.c_str());
+        batch_->insertText(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
         return batch_->blockNumber();
     }
 
@@ -73,9 +77,9 @@ private:
     QObject closer_;
 };
 
-QPlainTextEdit* NewMemoWidget(QWidget* parent)
+QPlainTextEdit* NewMemoWidget(TControl::Window* parent)
 {
-    auto* edit = new QPlainTextEdit(parent);
+    auto* edit = new QPlainTextEdit(parent != nullptr ? parent->widget : nullptr);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -84,37 +88,24 @@ QPlainTextEdit* NewMemoWidget(QWidget* parent)
     return edit;
 }
 
-QPushButton* NewButtonWidget(QWidget* parent)
+QPlainTextEdit* Edit(const TMemo& memo)
 {
-    auto* button = new QPushButton(parent);
-    // Enter on a focused button presses it, as Space does.
-    button->setAutoDefault(true);
-    return button;
+    return static_cast<QPlainTextEdit*>(memo.Handle().widget.data());
 }
 
 } // namespace
 
-TMemo::TMemo(TComponent* AOwner) : TControl(AOwner, NewMemoWidget(ParentHandle(AOwner)))
+TMemo::TMemo(TComponent* AOwner)
+    : TControl(AOwner, std::make_unique<Window>(Window{NewMemoWidget(ParentWindow(AOwner))}))
 {
-    lines_ = std::make_unique<TMemoStrings>(static_cast<QPlainTextEdit*>(Handle()));
+    lines_ = std::make_unique<TMemoStrings>(Edit(*this));
     Lines = lines_.get();
 }
 
 TMemo::~TMemo() = default;
 
-TButton::TButton(TComponent* AOwner) : TControl(AOwner, NewButtonWidget(ParentHandle(AOwner)))
+void TMemo::SetText(const AnsiString& Text)
 {
-    QObject::connect(static_cast<QPushButton*>(Handle()), &QPushButton::clicked,
-                     [this] { Click(); });
-}
-
-void TButton::Click()
-{
-    // The toolkit's event loop must never see an exception.
-    try {
-        if (OnClick)
-            OnClick(this);
-    } catch (...) {
-        Application->HandleException(this);
-    }
+    if (QPlainTextEdit* edit = Edit(*this))
+        edit->setPlainText(QString::fromUtf8(Text.c_str()));
 }

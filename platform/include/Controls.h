@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Classes.h"
+
+#include <memory>
+
+// A component with a window of its own, made by the toolkit underneath. The
+// control owns its window: destroying the control destroys the window, and a
+// window destroyed from outside leaves the control harmless.
+class TControl : public TComponent
+{
+public:
+    ~TControl() override;
+
+    // Where the control sits in its parent, in pixels at the form's
+    // PixelsPerInch.
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+
+    // Also tells the toolkit, so that tools (screen readers, tests) find the
+    // window by the control's name.
+    void SetName(const AnsiString& NewName) override;
+
+    // The toolkit's window behind the control. Each backend defines it; code
+    // outside the backend only passes it on.
+    struct Window;
+    Window& Handle() const { return *window_; }
+
+protected:
+    TControl(TComponent* AOwner, std::unique_ptr<Window> window);
+
+    // The window of the owner when the owner is a control: the natural parent.
+    static Window* ParentWindow(TComponent* owner);
+
+private:
+    std::unique_ptr<Window> window_;
+};

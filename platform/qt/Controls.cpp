@@ -1,0 +1,57 @@
+#include "Controls.h"
+
+#include "Forms.h"
+#include "QtWidget.h"
+#include "Window.h"
+
+#include <QAbstractButton>
+
+TControl::TControl(TComponent* AOwner, std::unique_ptr<Window> window)
+    : TComponent(AOwner), window_(std::move(window))
+{
+}
+
+TControl::~TControl()
+{
+    // The controls inside this one go first, each with its own widget; then
+    // this one's widget, so that no widget outlives its control.
+    DestroyComponents();
+    delete window_->widget;
+}
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    QWidget* widget = window_->widget;
+    if (widget == nullptr)
+        return;
+    // The toolkit's pixels are 96 to the inch; it scales them to the screen.
+    const auto* form = dynamic_cast<const TForm*>(Owner());
+    const int resolution = form != nullptr ? form->PixelsPerInch : 96;
+    const auto scaled = [resolution](int value) { return value * 96 / resolution; };
+    widget->setGeometry(scaled(ALeft), scaled(ATop), scaled(AWidth), scaled(AHeight));
+}
+
+void TControl::SetName(const AnsiString& NewName)
+{
+    TComponent::SetName(NewName);
+    QWidget* widget = window_->widget;
+    if (widget == nullptr)
+        return;
+    const QString name = QString::fromUtf8(NewName.c_str());
+    widget->setObjectName(name);
+    // A screen reader names a button by its caption; a control without one (a
+    // memo) by its name.
+    if (qobject_cast<QAbstractButton*>(widget) == nullptr)
+        widget->setAccessibleName(name);
+}
+
+TControl::Window* TControl::ParentWindow(TComponent* owner)
+{
+    auto* control = dynamic_cast<TControl*>(owner);
+    return control != nullptr ? &control->Handle() : nullptr;
+}
+
+QWidget* QtWidget(const TControl& control)
+{
+    return control.Handle().widget;
+}

@@ -1,0 +1,106 @@
+// The process's entry point on Linux: answers the command line's questions,
+// starts the toolkit, and hands over to the program's WinMain.
+#include "Forms.h"
+#include "StartupMessages.h"
+#include "TerminationSignals.h"
+#include "WinMain.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QWidget>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The process's exit codes besides WinMain's own 0.
+constexpr int toolkit_failed = 1;
+constexpr int start_failed = 2;
+
+std::vector<std::string> held_back;
+std::string program = "marrow";
+
+// While the toolkit starts, its messages are held back, to be printed as they
+// are, and, if the start fails, followed by one line that says what to do.
+void WhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    held_back.push_back(qFormatLogMessage(type, context, message).toStdString());
+    if (type != QtFatalMsg)
+        return;
+    for (const std::string& line : held_back)
+        std::fprintf(stderr, "%s\n", line.c_str());
+    const DisplayEnvironment environment{qEnvironmentVariable("DISPLAY").toStdString(),
+                                         qEnvironmentVariable("WAYLAND_DISPLAY").toStdString()};
+    const std::string advice = StartupAdvice(held_back, environment, program);
+    std::fprintf(stderr, "%s\n", advice.c_str());
+    std::_Exit(toolkit_failed);
+}
+
+void PrintHelp()
+{
+    std::printf("Usage: %s [--help | --version]\n"
+                "Marrow teaches C++ function templates: one window with a memo and four\n"
+                "buttons, each running a group of exercises whose results are appended to\n"
+                "the memo. It needs a display (X11 or Wayland).\n\n"
+                "  --help     show this help and exit\n"
+                "  --version  show the version and exit\n\n"
+                "Any other argument is ignored. Exit status: 0 when the window is closed\n"
+                "(also by SIGTERM or SIGINT), 1 when the toolkit cannot start (no display),\n"
+                "2 when the program's start-up fails (the error is shown in a box).\n",
+                program.c_str());
+}
+
+// The whole window, and any box shown over it, closes as its close box does.
+void CloseEverything()
+{
+    while (QWidget* box = QApplication::activeModalWidget()) {
+        if (!box->close())
+            break;
+    }
+    if (TForm* form = Application->MainForm())
+        form->Close();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc > 0 && argv[0] != nullptr && argv[0][0] != '\0')
+        program = argv[0];
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            PrintHelp();
+            return EXIT_SUCCESS;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("marrow %s\n", MARROW_VERSION);
+            return EXIT_SUCCESS;
+        }
+    }
+
+    const QtMessageHandler toolkit_handler = qInstallMessageHandler(WhileStarting);
+    QApplication toolkit(argc, argv);
+    qInstallMessageHandler(toolkit_handler);
+    for (const std::string& line : held_back)
+        std::fprintf(stderr, "%s\n", line.c_str());
+    held_back.clear();
+    // The toolkit took the locale from the environment; numbers are written and
+    // read in the "C" form whatever the user's language.
+    std::setlocale(LC_NUMERIC, "C");
+    QGuiApplication::setDesktopFileName("marrow");
+
+    int result = 0;
+    {
+        const TerminationSignals termination(CloseEverything);
+        char command_line[] = "";
+        result = WinMain(nullptr, nullptr, command_line, 0);
+    }
+    // The forms go before the toolkit does.
+    Application->DestroyComponents();
+    return Application->Failed() ? start_failed : result;
+}
