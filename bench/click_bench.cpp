@@ -2,7 +2,7 @@
 // button and the real layer, against a bare QPlainTextEdit appending the same
 // 25 lines; at several memo sizes. And the memo's memory per line.
 #include "shell/MarrowU.h"
-#include "tests/expected_lines.h"
+#include "tests/expected_qt.h"
 
 #include <QtWidget.h>
 
@@ -19,7 +19,7 @@
 namespace {
 
 // The 25 lines that one click on Button_1_2 appends.
-const QStringList& click_lines = expected::button_1_2;
+const QStringList& click_lines = expected::qt::button_1_2;
 
 QPlainTextEdit* bare = nullptr;
 

@@ -1,6 +1,6 @@
 #include "form_fixture.h"
 
-#include "expected_lines.h"
+#include "expected_qt.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -30,10 +30,10 @@ TEST_F(Accessibility, TheMemoIsANamedEditableText)
 TEST_F(Accessibility, EachButtonIsAPushButtonNamedByItsCaptionAndCanBePressed)
 {
     const std::pair<const char*, const QStringList*> buttons[] = {
-        {"Button_1_1", &expected::button_1_1},
-        {"Button_1_2", &expected::button_1_2},
-        {"Button_1_3", &expected::button_1_3},
-        {"Button_1_4", &expected::button_1_4},
+        {"Button_1_1", &expected::qt::button_1_1},
+        {"Button_1_2", &expected::qt::button_1_2},
+        {"Button_1_3", &expected::qt::button_1_3},
+        {"Button_1_4", &expected::qt::button_1_4},
     };
     QStringList lines{"Memo1"};
     for (const auto& [name, appended] : buttons) {

@@ -1,6 +1,6 @@
 #include "form_fixture.h"
 
-#include "expected_lines.h"
+#include "expected_qt.h"
 #include "message_box.h"
 
 #include <Resources.h>
@@ -48,7 +48,7 @@ TEST_P(ThrowingHandler, IsReportedInABoxAndTheProgramGoesOn)
 
     // The event loop goes on: the next click is handled as usual.
     Click("Button_1_3");
-    EXPECT_EQ(MemoLines(), QStringList({"Memo1", "before"}) + expected::button_1_3);
+    EXPECT_EQ(MemoLines(), QStringList({"Memo1", "before"}) + expected::qt::button_1_3);
     EXPECT_TRUE(QtWidget(*Form1)->isVisible());
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 
-#include <QStringList>
+#include <string>
+#include <vector>
 
-// The lines that one click on each button appends.
+// The lines that one click on each button appends: one table for every
+// backend's tests.
 namespace expected {
 
-inline const QStringList button_1_1{"1", "2", "4",  "5",  "6",  "1",  "2", "4",
-                                    "5", "6", "01", "02", "14", "15", "16"};
+inline const std::vector<std::string> button_1_1{"1", "2", "4",  "5",  "6",  "1",  "2", "4",
+                                                 "5", "6", "01", "02", "14", "15", "16"};
 
-inline const QStringList button_1_2{
+inline const std::vector<std::string> button_1_2{
     "2 a)",
     "17:      17",
     "1/2:     1|2",
@@ -36,8 +38,8 @@ inline const QStringList button_1_2{
     "bad lexical cast: source type value could not be interpreted as target",
 };
 
-inline const QStringList button_1_3{"0", "0", "0", "0", "0", "0", "0", "0", "0", "0"};
+inline const std::vector<std::string> button_1_3{"0", "0", "0", "0", "0", "0", "0", "0", "0", "0"};
 
-inline const QStringList button_1_4{};
+inline const std::vector<std::string> button_1_4{};
 
 } // namespace expected

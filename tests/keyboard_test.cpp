@@ -1,6 +1,6 @@
 #include "form_fixture.h"
 
-#include "expected_lines.h"
+#include "expected_qt.h"
 
 #include <QClipboard>
 
@@ -50,13 +50,13 @@ TEST_F(Keyboard, SpaceAndEnterPressTheFocusedButton)
 {
     Button("Button_1_3")->setFocus();
     Press(Qt::Key_Space);
-    EXPECT_EQ(MemoLines(), QStringList{"Memo1"} + expected::button_1_3);
+    EXPECT_EQ(MemoLines(), QStringList{"Memo1"} + expected::qt::button_1_3);
 
     Button("Button_1_1")->setFocus();
     Press(Qt::Key_Return);
     Press(Qt::Key_Enter);
-    EXPECT_EQ(MemoLines(), QStringList{"Memo1"} + expected::button_1_3 + expected::button_1_1 +
-                               expected::button_1_1);
+    EXPECT_EQ(MemoLines(), QStringList{"Memo1"} + expected::qt::button_1_3 +
+                               expected::qt::button_1_1 + expected::qt::button_1_1);
 }
 
 TEST_F(Keyboard, SelectAllAndCopyInTheMemo)
@@ -66,7 +66,7 @@ TEST_F(Keyboard, SelectAllAndCopyInTheMemo)
     Press(Qt::Key_A, Qt::ControlModifier);
     Press(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text().split('\n'),
-              QStringList{"Memo1"} + expected::button_1_2);
+              QStringList{"Memo1"} + expected::qt::button_1_2);
 }
 
 } // namespace

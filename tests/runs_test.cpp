@@ -1,6 +1,6 @@
 #include "form_fixture.h"
 
-#include "expected_lines.h"
+#include "expected_qt.h"
 
 #include <QMouseEvent>
 
@@ -9,10 +9,10 @@
 namespace {
 
 const std::map<QString, QStringList> lines_of{
-    {"Button_1_1", expected::button_1_1},
-    {"Button_1_2", expected::button_1_2},
-    {"Button_1_3", expected::button_1_3},
-    {"Button_1_4", expected::button_1_4},
+    {"Button_1_1", expected::qt::button_1_1},
+    {"Button_1_2", expected::qt::button_1_2},
+    {"Button_1_3", expected::qt::button_1_3},
+    {"Button_1_4", expected::qt::button_1_4},
 };
 
 using Clicks = FormTest;
@@ -20,18 +20,20 @@ using Clicks = FormTest;
 TEST_F(Clicks, Button_1_1AppendsTheFifteenSortedLinesOnEveryClick)
 {
     Click("Button_1_1");
-    EXPECT_EQ(MemoLines(), QStringList{"Memo1"} + expected::button_1_1);
+    EXPECT_EQ(MemoLines(), QStringList{"Memo1"} + expected::qt::button_1_1);
     Click("Button_1_1");
-    EXPECT_EQ(MemoLines(), QStringList{"Memo1"} + expected::button_1_1 + expected::button_1_1);
+    EXPECT_EQ(MemoLines(),
+              QStringList{"Memo1"} + expected::qt::button_1_1 + expected::qt::button_1_1);
 }
 
 TEST_F(Clicks, Button_1_2AppendsItsTwentyFiveLinesOnEveryClick)
 {
-    ASSERT_EQ(expected::button_1_2.size(), 25);
+    ASSERT_EQ(expected::qt::button_1_2.size(), 25);
     Click("Button_1_2");
-    EXPECT_EQ(MemoLines(), QStringList{"Memo1"} + expected::button_1_2);
+    EXPECT_EQ(MemoLines(), QStringList{"Memo1"} + expected::qt::button_1_2);
     Click("Button_1_2");
-    EXPECT_EQ(MemoLines(), QStringList{"Memo1"} + expected::button_1_2 + expected::button_1_2);
+    EXPECT_EQ(MemoLines(),
+              QStringList{"Memo1"} + expected::qt::button_1_2 + expected::qt::button_1_2);
 }
 
 TEST_F(Clicks, LabelledValuesBeginInTheTenthColumn)
@@ -53,7 +55,7 @@ TEST_F(Clicks, LabelledValuesBeginInTheTenthColumn)
 TEST_F(Clicks, Button_1_3AppendsTenLines)
 {
     Click("Button_1_3");
-    EXPECT_EQ(MemoLines(), QStringList{"Memo1"} + expected::button_1_3);
+    EXPECT_EQ(MemoLines(), QStringList{"Memo1"} + expected::qt::button_1_3);
 }
 
 TEST_F(Clicks, Button_1_4LeavesTheMemoAsItWas)
@@ -97,7 +99,7 @@ TEST_F(Clicks, TypedTextStaysAndTheLinesFollowIt)
     QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(memo, " and more");
     Click("Button_1_3");
-    EXPECT_EQ(MemoLines(), QStringList{"Memo1 and more"} + expected::button_1_3);
+    EXPECT_EQ(MemoLines(), QStringList{"Memo1 and more"} + expected::qt::button_1_3);
 }
 
 // Clicks that arrive faster than they are handled wait in the queue: none is

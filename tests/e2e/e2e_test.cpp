@@ -1,7 +1,7 @@
 // Marrow as a user meets it: the built program in a real X server, driven with
 // xdotool, read through the clipboard with xclip, closed as a window manager
 // closes it.
-#include "../expected_lines.h"
+#include "../expected_qt.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -126,10 +126,10 @@ TEST_F(EndToEnd, ClicksTypingCopyingAndClosing)
 {
     QStringList expected{"Memo1"};
     const std::pair<const char*, const QStringList*> buttons[] = {
-        {"Button_1_1", &expected::button_1_1},
-        {"Button_1_2", &expected::button_1_2},
-        {"Button_1_3", &expected::button_1_3},
-        {"Button_1_4", &expected::button_1_4},
+        {"Button_1_1", &expected::qt::button_1_1},
+        {"Button_1_2", &expected::qt::button_1_2},
+        {"Button_1_3", &expected::qt::button_1_3},
+        {"Button_1_4", &expected::qt::button_1_4},
     };
     for (const auto& [button, lines] : buttons) {
         ClickOn(button);
@@ -144,7 +144,7 @@ TEST_F(EndToEnd, ClicksTypingCopyingAndClosing)
     Xdotool({"type", " typed"});
     ClickOn("Button_1_3");
     expected.last() += " typed";
-    expected += expected::button_1_3;
+    expected += expected::qt::button_1_3;
     EXPECT_EQ(CopiedMemo(expected), expected);
 
     ASSERT_EQ(Output(MARROW_CLOSE_WINDOW, {window_}), "");
