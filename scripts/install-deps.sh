@@ -17,7 +17,11 @@ packages=(
   # a real X server for the window, and the tools that look at it
   xvfb xauth imagemagick xdotool xclip desktop-file-utils libx11-dev dpkg-dev gnuplot-nox
   fonts-dejavu-core
+  # the users' languages that the tests run in
+  locales
 )
+# The locales that the tests run in, generated once.
+test_locales=(de_DE tr_TR)
 
 missing=()
 for package in "${packages[@]}"; do
@@ -25,13 +29,23 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+missing_locales=()
+for name in "${test_locales[@]}"; do
+  locale -a 2>/dev/null | grep -qx "$name.utf8" || missing_locales+=("$name")
+done
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_locales[@]} -eq 0 ] && exit 0
 
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
-  command -v sudo >/dev/null || { echo "install-deps: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+  command -v sudo >/dev/null || { echo "install-deps: need root or sudo to install: ${missing[*]} ${missing_locales[*]}" >&2; exit 1; }
   sudo=(sudo)
 fi
-echo "install-deps: installing ${missing[*]}"
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "install-deps: installing ${missing[*]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+for name in "${missing_locales[@]}"; do
+  echo "install-deps: generating the locale $name.UTF-8"
+  "${sudo[@]}" localedef -i "$name" -c -f UTF-8 "$name.UTF-8"
+done

@@ -50,6 +50,8 @@ TEST_P(ThrowingHandler, IsReportedInABoxAndTheProgramGoesOn)
     Click("Button_1_3");
     EXPECT_EQ(MemoLines(), QStringList({"Memo1", "before"}) + expected::qt::button_1_3);
     EXPECT_TRUE(QtWidget(*Form1)->isVisible());
+    // A failed click is no failed program.
+    EXPECT_FALSE(Application->Failed());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,7 +121,7 @@ class BrokenDefinition : public Definition, public ::testing::WithParamInterface
 {
 };
 
-TEST_P(BrokenDefinition, IsShownInABoxAndWinMainReturns0)
+TEST_P(BrokenDefinition, IsShownInABoxAndTheStartFails)
 {
     GetParam().apply(*this);
     int result = -1;
@@ -131,6 +133,8 @@ TEST_P(BrokenDefinition, IsShownInABoxAndWinMainReturns0)
     EXPECT_EQ(Form1, nullptr);
     EXPECT_EQ(Application->MainForm(), nullptr);
     EXPECT_EQ(Application->ComponentCount(), 0);
+    // The process ends with a code that says the start failed.
+    EXPECT_TRUE(Application->Failed());
 }
 
 auto Replacing(std::string from, std::string to)
@@ -204,6 +208,7 @@ TEST(WinMain, ClosingForm1EndsRunAndWinMainReturns0)
     closer.start(10);
     EXPECT_EQ(RunWinMain(), 0);
     EXPECT_TRUE(shown);
+    EXPECT_FALSE(Application->Failed());
     ASSERT_NE(Form1, nullptr);
     EXPECT_FALSE(QtWidget(*Form1)->isVisible());
     // The application object still owns the form until it is destroyed.

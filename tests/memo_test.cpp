@@ -27,6 +27,19 @@ TEST_F(TMemoLines, AddAppendsOneLastLineAndReturnsItsIndex)
     EXPECT_EQ(MemoLines(), (QStringList{"Memo1", "first", "", "third"}));
 }
 
+// A message from outside code may hold line breaks; it still takes one line,
+// and the indexes after it stay right.
+TEST_F(TMemoLines, ATextWithLineBreaksIsStillOneLine)
+{
+    TStrings* lines = Form1->Memo1->Lines;
+    EXPECT_EQ(lines->Add("one\ntwo\r\nthree\rfour\u2028five\u2029six"), 1);
+    EXPECT_EQ(lines->Add("next"), 2);
+    EXPECT_EQ(
+        MemoLines(),
+        (QStringList{"Memo1", "one\u21B5two\u21B5three\u21B5four\u21B5five\u21B5six", "next"}));
+    EXPECT_EQ(Memo()->document()->blockCount(), 3);
+}
+
 TEST_F(TMemoLines, TypedTextStaysAndAddedLinesFollowIt)
 {
     QPlainTextEdit* memo = Memo();

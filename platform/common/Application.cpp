@@ -160,29 +160,28 @@ void TApplication::LoadForm(TForm& form, const PublishedMembers& members)
 
 void TApplication::Run()
 {
-    if (main_form_ == nullptr)
-        return;
-    running_ = true;
-    try {
+    if (main_form_ != nullptr)
         backend::RunUntilClosed(*main_form_);
-    } catch (...) {
-        running_ = false;
-        throw;
-    }
-    running_ = false;
 }
 
 void TApplication::ShowException(Exception* E)
 {
-    // Reported outside the event loop, an exception means that the program
-    // could not start, or could not go on.
-    if (!running_)
+    // Reported by anyone but the event dispatch (by WinMain's handlers), an
+    // exception means that the program could not start, or could not go on.
+    if (!handling_event_)
         failed_ = true;
     backend::ShowErrorBox(main_form_, E->Message);
 }
 
 void TApplication::HandleException(TObject*) noexcept
 {
+    struct Handling
+    {
+        bool& flag;
+        bool was = flag;
+        explicit Handling(bool& f) : flag(f) { flag = true; }
+        ~Handling() { flag = was; }
+    } handling(handling_event_);
     try {
         try {
             throw;

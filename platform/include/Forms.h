@@ -120,8 +120,8 @@ public:
 
     TForm* MainForm() const { return main_form_; }
 
-    // True once an exception has been reported outside the event loop (a start
-    // that failed): the program could not do its job.
+    // True once an exception has been reported other than by the handling of
+    // an event (a start that failed): the program could not do its job.
     bool Failed() const { return failed_; }
 
 protected:
@@ -131,7 +131,7 @@ private:
     void LoadForm(TForm& form, const PublishedMembers& members);
 
     TForm* main_form_ = nullptr;
-    bool running_ = false;
+    bool handling_event_ = false;
     bool failed_ = false;
 };
 

@@ -1,11 +1,9 @@
-// The application object's work that needs the toolkit: resources, the icon,
-// the event loop and the error box.
+// The application object's work that needs the toolkit: resources, the icon
+// and the error box.
 #include "Backend.h"
-#include "FormWindow.h"
 #include "Window.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QIcon>
 #include <QImage>
 #include <QMessageBox>
@@ -38,22 +36,9 @@ void SetApplicationIcon(std::string_view picture)
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
 }
 
-void RunUntilClosed(TForm& form)
-{
-    auto* window = static_cast<FormWindow*>(form.Handle().widget.data());
-    if (window == nullptr)
-        return;
-    QEventLoop loop;
-    window->closed = [&loop] { loop.quit(); };
-    form.Show();
-    loop.exec();
-    if (window = static_cast<FormWindow*>(form.Handle().widget.data()); window != nullptr)
-        window->closed = nullptr;
-}
-
 void ShowErrorBox(TForm* owner, const AnsiString& text)
 {
-    QWidget* parent = owner != nullptr ? owner->Handle().widget.data() : nullptr;
+    QWidget* parent = owner != nullptr ? owner->Handle().widget : nullptr;
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
                     QString::fromUtf8(text.c_str()), QMessageBox::Ok, parent);
     box.exec();

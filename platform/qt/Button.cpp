@@ -22,13 +22,13 @@ TButton::TButton(TComponent* AOwner)
 {
     // The widget is the connection's context: it goes with the widget, which
     // goes with this control.
-    auto* button = static_cast<QPushButton*>(Handle().widget.data());
+    auto* button = static_cast<QPushButton*>(Handle().widget);
     QObject::connect(button, &QPushButton::clicked, button, [this] { Click(); });
 }
 
 void TButton::SetCaption(const AnsiString& Caption)
 {
-    if (auto* button = static_cast<QPushButton*>(Handle().widget.data()))
+    if (auto* button = static_cast<QPushButton*>(Handle().widget))
         button->setText(QString::fromUtf8(Caption.c_str()));
 }
 

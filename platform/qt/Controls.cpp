@@ -5,10 +5,13 @@
 #include "Window.h"
 
 #include <QAbstractButton>
+#include <QWidget>
 
 TControl::TControl(TComponent* AOwner, std::unique_ptr<Window> window)
     : TComponent(AOwner), window_(std::move(window))
 {
+    QObject::connect(window_->widget, &QObject::destroyed,
+                     [window = window_.get()] { window->widget = nullptr; });
 }
 
 TControl::~TControl()

@@ -1,14 +1,40 @@
 #include "Forms.h"
 
-#include "FormWindow.h"
+#include "Backend.h"
 #include "Window.h"
 
+#include <QCloseEvent>
+#include <QEventLoop>
 #include <QFont>
 #include <QPalette>
+#include <QWidget>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
+
+// The window of a form; tells the application when the user closes it.
+class FormWindow final : public QWidget
+{
+public:
+    std::function<void()> closed;
+
+    // A window destroyed while it is shown is closed too.
+    ~FormWindow() override
+    {
+        if (closed)
+            closed();
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        QWidget::closeEvent(event);
+        if (event->isAccepted() && closed)
+            closed();
+    }
+};
 
 QWidget* Widget(const TForm& form)
 {
@@ -86,4 +112,17 @@ void TForm::SetTabOrder(const std::vector<TControl*>& Controls)
         if (widget != nullptr)
             previous = widget;
     }
+}
+
+void backend::RunUntilClosed(TForm& form)
+{
+    auto* window = static_cast<FormWindow*>(form.Handle().widget);
+    if (window == nullptr)
+        return;
+    QEventLoop loop;
+    window->closed = [&loop] { loop.quit(); };
+    form.Show();
+    loop.exec();
+    if (window = static_cast<FormWindow*>(form.Handle().widget); window != nullptr)
+        window->closed = nullptr;
 }

@@ -90,7 +90,7 @@ QPlainTextEdit* NewMemoWidget(TControl::Window* parent)
 
 QPlainTextEdit* Edit(const TMemo& memo)
 {
-    return static_cast<QPlainTextEdit*>(memo.Handle().widget.data());
+    return static_cast<QPlainTextEdit*>(memo.Handle().widget);
 }
 
 } // namespace

@@ -3,12 +3,11 @@
 // The Qt backend's window of a control. Only the backend includes this header.
 #include "Controls.h"
 
-#include <QPointer>
-#include <QWidget>
+class QWidget;
 
 struct TControl::Window
 {
-    // Guarded: a widget deleted from outside leaves a null pointer, never a
-    // dangling one.
-    QPointer<QWidget> widget;
+    // Null once the widget is gone, also when it was deleted from outside:
+    // never a dangling pointer.
+    QWidget* widget = nullptr;
 };

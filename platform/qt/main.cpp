@@ -1,45 +1,25 @@
 // The process's entry point on Linux: answers the command line's questions,
 // starts the toolkit, and hands over to the program's WinMain.
 #include "Forms.h"
-#include "StartupMessages.h"
 #include "TerminationSignals.h"
+#include "Toolkit.h"
 #include "WinMain.h"
 
 #include <QApplication>
-#include <QByteArray>
 #include <QWidget>
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace {
 
-// The process's exit codes besides WinMain's own 0.
-constexpr int toolkit_failed = 1;
+// The exit code of a start that failed after the toolkit started; a toolkit
+// that cannot start ends the process with 1.
 constexpr int start_failed = 2;
 
-std::vector<std::string> held_back;
 std::string program = "marrow";
-
-// While the toolkit starts, its messages are held back, to be printed as they
-// are, and, if the start fails, followed by one line that says what to do.
-void WhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    held_back.push_back(qFormatLogMessage(type, context, message).toStdString());
-    if (type != QtFatalMsg)
-        return;
-    for (const std::string& line : held_back)
-        std::fprintf(stderr, "%s\n", line.c_str());
-    const DisplayEnvironment environment{qEnvironmentVariable("DISPLAY").toStdString(),
-                                         qEnvironmentVariable("WAYLAND_DISPLAY").toStdString()};
-    const std::string advice = StartupAdvice(held_back, environment, program);
-    std::fprintf(stderr, "%s\n", advice.c_str());
-    std::_Exit(toolkit_failed);
-}
 
 void PrintHelp()
 {
@@ -83,16 +63,7 @@ int main(int argc, char* argv[])
         }
     }
 
-    const QtMessageHandler toolkit_handler = qInstallMessageHandler(WhileStarting);
-    QApplication toolkit(argc, argv);
-    qInstallMessageHandler(toolkit_handler);
-    for (const std::string& line : held_back)
-        std::fprintf(stderr, "%s\n", line.c_str());
-    held_back.clear();
-    // The toolkit took the locale from the environment; numbers are written and
-    // read in the "C" form whatever the user's language.
-    std::setlocale(LC_NUMERIC, "C");
-    QGuiApplication::setDesktopFileName("marrow");
+    const Toolkit toolkit(argc, argv);
 
     int result = 0;
     {
