@@ -51,7 +51,9 @@ weston --backend=headless-backend.so --socket="$socket" --idle-time=0 --no-confi
   --log="$runtime/weston.log" >/dev/null 2>&1 &
 weston_pid=$!
 socket_open() { [ -S "$runtime/$socket" ] || ! alive "$weston_pid"; }
-within 10 socket_open && alive "$weston_pid" || fail "weston did not open its socket $socket"
+if ! within 10 socket_open || ! alive "$weston_pid"; then
+  fail "weston did not open its socket $socket"
+fi
 
 # No X display, so that the program cannot fall back to X11.
 env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=1 \
