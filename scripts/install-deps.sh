@@ -8,15 +8,20 @@ packages=(
   cmake ninja-build g++ pkg-config
   # the toolkit under the platform layer
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-qpa-plugins libqt6opengl6-dev libgl-dev
-  # renders the SVG icon to a bitmap at build time
-  libqt6svg6
+  # renders the SVG icon to a bitmap at build time; the desktop's PNG icons and
+  # the Windows .ico
+  libqt6svg6 librsvg2-bin icoutils
   # the program's one library dependency
   libboost-dev
   # tests, benchmarks, fuzzing
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format git
   # a real X server for the window, and the tools that look at it
   xvfb xauth imagemagick xdotool xclip desktop-file-utils libx11-dev dpkg-dev gnuplot-nox
-  fonts-dejavu-core
+  fonts-dejavu-core locales
+  # the program under Wayland: a headless compositor and the toolkit's plugin
+  weston qt6-wayland
+  # checking the Debian package and its desktop data
+  lintian appstream man-db file
 )
 
 missing=()
