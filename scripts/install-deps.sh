@@ -8,7 +8,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   # the toolkit under the platform layer
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-  # renders the SVG icon to bitmaps at build time
+  # renders the SVG icon at build time: the desktop's PNG icons and the Windows .ico
   librsvg2-bin icoutils
   # the program's one library dependency
   libboost-dev
@@ -19,6 +19,10 @@ packages=(
   fonts-dejavu-core
   # the users' languages that the tests run in
   locales
+  # the program under Wayland: a headless compositor and the toolkit's plugin
+  weston qt6-wayland
+  # checking the Debian package and its desktop data
+  lintian appstream man-db file
 )
 # The locales that the tests run in, generated once.
 test_locales=(de_DE tr_TR)
