@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <regex>
 #include <set>
 
 namespace {
@@ -31,12 +30,14 @@ std::optional<std::string> PackageOf(const std::string& plugin)
 std::string StartupAdvice(const std::vector<std::string>& toolkit_messages,
                           const DisplayEnvironment& environment, const std::string& program)
 {
-    static const std::regex missing(R"re(Could not find the Qt platform plugin "([^"]*)")re");
+    const std::string missing = "Could not find the Qt platform plugin \"";
     for (const std::string& message : toolkit_messages) {
-        std::smatch plugin;
-        if (!std::regex_search(message, plugin, missing))
+        const auto at = message.find(missing);
+        const auto begin = at + missing.size();
+        const auto end = at == std::string::npos ? at : message.find('"', begin);
+        if (end == std::string::npos)
             continue;
-        const std::string name = plugin[1].str();
+        const std::string name = message.substr(begin, end - begin);
         const auto package = PackageOf(name);
         return program + ": the Qt platform plugin \"" + name + "\" is not installed; " +
                (package
