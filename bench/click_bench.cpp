@@ -71,6 +71,15 @@ void Click(benchmark::State& state)
     stage->Fill(lines);
     std::mt19937 random(static_cast<unsigned>(lines));
     auto order = bench::subjects;
+    // One click of each, unmeasured: the first click lays out and paints what
+    // the later ones find ready (glyph caches, the run's first allocations).
+    for (Subject subject : order) {
+        if (!stage->Click(subject)) {
+            state.SkipWithError("the memo never painted");
+            return;
+        }
+        bench::TrimTo(stage->Memo(subject), lines);
+    }
     Samples micros;
     for (auto _ : state) {
         std::shuffle(order.begin(), order.end(), random);

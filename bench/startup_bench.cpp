@@ -1,7 +1,7 @@
 // Whole-process start-up to the first paint of Form1, and the process's peak
 // memory: Marrow against the same window written the plain way in Qt.
 //
-// Each iteration starts both programs, one right after the other in a random
+// Each iteration starts every program, one right after the other in a random
 // order; the figures are medians of the per-iteration ratios, so that a slow
 // moment of the shared machine falls on both sides of a ratio.
 #include <benchmark/benchmark.h>
@@ -55,18 +55,21 @@ double Median(std::vector<double> values)
     return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// Marrow against the bare window, and against the bare window that sets the
+// same icon.
 void StartUntilFirstPaint(benchmark::State& state)
 {
-    const std::array<const char*, 2> programs{BARE_STARTUP, MARROW_STARTUP};
-    std::array<std::size_t, 2> order{0, 1};
+    enum { bare, bare_icon, marrow, programs };
+    const std::array<const char*, programs> path{BARE_STARTUP, BARE_ICON_STARTUP, MARROW_STARTUP};
+    std::array<std::size_t, programs> order{bare, bare_icon, marrow};
     std::mt19937 random(1);
-    std::array<std::vector<double>, 2> milliseconds;
-    std::array<std::vector<double>, 2> peak_kib;
+    std::array<std::vector<double>, programs> milliseconds;
+    std::array<std::vector<double>, programs> peak_kib;
     for (auto _ : state) {
         std::shuffle(order.begin(), order.end(), random);
         for (std::size_t which : order) {
             Run run;
-            if (!Start(programs[which], run)) {
+            if (!Start(path[which], run)) {
                 state.SkipWithError("a program failed to start or to end");
                 return;
             }
@@ -74,18 +77,21 @@ void StartUntilFirstPaint(benchmark::State& state)
             peak_kib[which].push_back(run.peak_kib);
         }
     }
-    std::vector<double> time_ratios;
-    std::vector<double> peak_ratios;
-    for (std::size_t i = 0; i < milliseconds[0].size(); ++i) {
-        time_ratios.push_back(milliseconds[1][i] / milliseconds[0][i]);
-        peak_ratios.push_back(peak_kib[1][i] / peak_kib[0][i]);
+    const auto ratios = [](const std::vector<double>& subject, const std::vector<double>& floor) {
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < subject.size(); ++i)
+            ratios.push_back(subject[i] / floor[i]);
+        return Median(ratios);
+    };
+    const std::array<const char*, programs> names{"bare", "bare_icon", "marrow"};
+    for (std::size_t which = 0; which < programs; ++which) {
+        state.counters[std::string(names[which]) + "_ms"] = Median(milliseconds[which]);
+        state.counters[std::string(names[which]) + "_peak_kib"] = Median(peak_kib[which]);
     }
-    state.counters["baseline_ms"] = Median(milliseconds[0]);
-    state.counters["marrow_ms"] = Median(milliseconds[1]);
-    state.counters["time_ratio"] = Median(time_ratios);
-    state.counters["baseline_peak_kib"] = Median(peak_kib[0]);
-    state.counters["marrow_peak_kib"] = Median(peak_kib[1]);
-    state.counters["peak_ratio"] = Median(peak_ratios);
+    state.counters["time_over_bare"] = ratios(milliseconds[marrow], milliseconds[bare]);
+    state.counters["time_over_bare_icon"] = ratios(milliseconds[marrow], milliseconds[bare_icon]);
+    state.counters["peak_over_bare"] = ratios(peak_kib[marrow], peak_kib[bare]);
+    state.counters["peak_over_bare_icon"] = ratios(peak_kib[marrow], peak_kib[bare_icon]);
 }
 
 } // namespace
