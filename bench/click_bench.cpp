@@ -53,16 +53,20 @@ std::vector<double> Ratios(const std::vector<double>& subject, const std::vector
     return ratios;
 }
 
-// Reports each subject's median (<subject><unit>) and Marrow's median ratio to
-// each floor (<what>over_<floor>).
+// Reports each subject's median (<subject><unit>), and the median ratio to each
+// floor of Marrow (<what>over_<floor>) and of the layer alone
+// (<what>layer_over_<floor>).
 void Report(benchmark::State& state, Samples& samples, const std::string& what,
             const std::string& unit)
 {
     for (Subject subject : bench::subjects)
         state.counters[bench::Name(subject) + unit] = Median(Of(samples, subject));
-    for (Subject floor : {Subject::joined, Subject::edit_block})
+    for (Subject floor : {Subject::joined, Subject::edit_block}) {
         state.counters[what + "over_" + bench::Name(floor)] =
             Median(Ratios(Of(samples, Subject::marrow), Of(samples, floor)));
+        state.counters[what + "layer_over_" + bench::Name(floor)] =
+            Median(Ratios(Of(samples, Subject::layer), Of(samples, floor)));
+    }
 }
 
 void Click(benchmark::State& state)

@@ -4,7 +4,7 @@
 //   valgrind --tool=callgrind --collect-atstart=no click_count <subject> <lines> [clicks]
 //
 // Only the clicks themselves are collected, after warm-up clicks; trimming the
-// memo back between clicks is not. Subjects: marrow, joined, edit_block.
+// memo back between clicks is not. Subjects: marrow, layer, joined, edit_block.
 #include "click_subjects.h"
 
 #include <valgrind/callgrind.h>
@@ -16,7 +16,8 @@ int main(int argc, char* argv[])
 {
     bench::Subject subject{};
     if (argc < 3 || !bench::Parse(argv[1], subject)) {
-        std::fprintf(stderr, "usage: %s marrow|joined|edit_block <lines> [clicks]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s marrow|layer|joined|edit_block <lines> [clicks]\n",
+                     argv[0]);
         return 2;
     }
     const int lines = std::atoi(argv[2]);

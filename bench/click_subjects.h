@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bench {
 
@@ -51,6 +52,9 @@ enum class Subject {
     // The real Button_1_2: the layer's dispatch, the handler, its runs and
     // TStrings::Add for each of the 25 lines.
     marrow,
+    // The same 25 lines, literal, through TStrings::Add alone: the layer's
+    // part of a click, without the handler's runs.
+    layer,
     // Floor: one appendPlainText of the 25 lines joined by line breaks, the
     // cheapest append the widget offers (one edit block, one layout, and the
     // widget's own scroll to the end), with undo off around it as the memo
@@ -61,13 +65,16 @@ enum class Subject {
     edit_block,
 };
 
-inline constexpr std::array subjects{Subject::marrow, Subject::joined, Subject::edit_block};
+inline constexpr std::array subjects{Subject::marrow, Subject::layer, Subject::joined,
+                                     Subject::edit_block};
 
 inline std::string Name(Subject subject)
 {
     switch (subject) {
     case Subject::marrow:
         return "marrow";
+    case Subject::layer:
+        return "layer";
     case Subject::joined:
         return "joined";
     case Subject::edit_block:
@@ -163,10 +170,7 @@ public:
         return static_cast<QPlainTextEdit*>(QtWidget(*Form1->Memo1));
     }
 
-    QPlainTextEdit* Memo(Subject subject) const
-    {
-        return subject == Subject::marrow ? MarrowMemo() : bare_;
-    }
+    QPlainTextEdit* Memo(Subject subject) const { return Marrow(subject) ? MarrowMemo() : bare_; }
 
     void Fill(int lines)
     {
@@ -178,11 +182,15 @@ public:
     // never painted.
     bool Click(Subject subject)
     {
-        const PaintCounter& counter = subject == Subject::marrow ? *marrow_paints_ : *bare_paints_;
+        const PaintCounter& counter = Marrow(subject) ? *marrow_paints_ : *bare_paints_;
         const int before = counter.paints;
         switch (subject) {
         case Subject::marrow:
             static_cast<QPushButton*>(QtWidget(*Form1->Button_1_2))->click();
+            break;
+        case Subject::layer:
+            for (const std::string& line : layer_lines_)
+                Form1->Memo1->Lines->Add(line.c_str());
             break;
         case Subject::joined: {
             QTextDocument* document = bare_->document();
@@ -211,6 +219,12 @@ public:
     }
 
 private:
+    static bool Marrow(Subject subject)
+    {
+        return subject == Subject::marrow || subject == Subject::layer;
+    }
+
+    const std::vector<std::string> layer_lines_ = expected::button_1_2;
     QWidget window_;
     QPlainTextEdit* bare_ = nullptr;
     std::optional<PaintCounter> bare_paints_;

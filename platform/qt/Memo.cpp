@@ -46,7 +46,8 @@ public:
             line.insert(line.begin(), '\n');
         batch_->insertText(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
         ++added_;
-        return batch_->blockNumber();
+        // The batch's cursor stays at the end: the new line is the last one.
+        return edit_->document()->blockCount() - 1;
     }
 
 private:
