@@ -1,6 +1,9 @@
 // Baseline: the same window written the plain way in Qt, five widgets in code
-// with the form's geometry. Ends at its first paint.
+// with the form's geometry. Ends at its first paint. Built twice: without an
+// icon, and with the program's icon (BARE_ICON, a PNG in Qt's resources) set
+// the plain way.
 #include <QApplication>
+#include <QIcon>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
@@ -10,6 +13,9 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+#ifdef BARE_ICON
+    QApplication::setWindowIcon(QIcon(BARE_ICON));
+#endif
     QWidget window;
     window.setObjectName("Form1");
     window.setWindowTitle("Form1");

@@ -1,159 +1,184 @@
-// The cost of one Button_1_2 click until its lines are shown, through the real
-// button and the real layer, against a bare QPlainTextEdit appending the same
-// 25 lines; at several memo sizes. And the memo's memory per line.
-#include "shell/MarrowU.h"
-#include "tests/expected_qt.h"
-
-#include <QtWidget.h>
-
-#include <QApplication>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTextBlock>
-#include <QTextCursor>
+// One Button_1_2 click until its lines are painted, through the real button and
+// the real layer, against the two floors of click_subjects.h appending the same
+// 25 lines to a widget configured as the memo; at several memo sizes. And the
+// memo's memory per line, with lines arriving 25 per turn of the event loop.
+//
+// Each iteration measures every subject once, in a random order; the figures
+// are medians of the per-iteration ratios, so that a slow moment of the shared
+// machine falls on both sides of a ratio.
+#include "click_subjects.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <vector>
+
 #include <malloc.h>
+#include <unistd.h>
 
 namespace {
 
-// The 25 lines that one click on Button_1_2 appends.
-const QStringList& click_lines = expected::qt::button_1_2;
+using bench::Subject;
 
-QPlainTextEdit* bare = nullptr;
+bench::Stage* stage = nullptr;
 
-QPlainTextEdit* MarrowMemo()
+double Median(std::vector<double> values)
 {
-    return static_cast<QPlainTextEdit*>(QtWidget(*Form1->Memo1));
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    if (values.size() % 2 != 0)
+        return *middle;
+    return (*middle + *std::max_element(values.begin(), middle)) / 2;
 }
 
-// Fills the memo with count lines, as that many lines of earlier clicks.
-void Fill(QPlainTextEdit* memo, int count)
+// Per subject, one value per iteration.
+using Samples = std::array<std::vector<double>, bench::subjects.size()>;
+
+std::vector<double>& Of(Samples& samples, Subject subject)
 {
-    QStringList lines{"Memo1"};
-    for (int i = 1; i < count; ++i)
-        lines << click_lines[i % 25];
-    memo->setPlainText(lines.join('\n'));
-    memo->document()->clearUndoRedoStacks();
-    QCoreApplication::processEvents();
+    return samples[static_cast<std::size_t>(subject)];
 }
 
-// Takes the memo back to its first count lines, off the clock.
-void TrimTo(QPlainTextEdit* memo, int count)
+std::vector<double> Ratios(const std::vector<double>& subject, const std::vector<double>& floor)
 {
-    QTextDocument* document = memo->document();
-    document->setUndoRedoEnabled(false);
-    QTextCursor cursor(document->findBlockByNumber(count - 1));
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-    document->setUndoRedoEnabled(true);
-    QCoreApplication::processEvents();
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < subject.size() && i < floor.size(); ++i)
+        if (floor[i] > 0) // a sanitizer's allocator reports no heap at all
+            ratios.push_back(subject[i] / floor[i]);
+    return ratios;
 }
 
-void Baseline(benchmark::State& state)
+// Reports each subject's median (<subject><unit>), and the median ratio to each
+// floor of Marrow (<what>over_<floor>) and of the layer alone
+// (<what>layer_over_<floor>).
+void Report(benchmark::State& state, Samples& samples, const std::string& what,
+            const std::string& unit)
 {
-    const int lines = static_cast<int>(state.range(0));
-    Fill(bare, lines);
-    for (auto _ : state) {
-        for (const QString& line : click_lines)
-            bare->appendPlainText(line);
-        QCoreApplication::processEvents();
-        state.PauseTiming();
-        TrimTo(bare, lines);
-        state.ResumeTiming();
+    for (Subject subject : bench::subjects)
+        state.counters[bench::Name(subject) + unit] = Median(Of(samples, subject));
+    for (Subject floor : {Subject::joined, Subject::edit_block}) {
+        state.counters[what + "over_" + bench::Name(floor)] =
+            Median(Ratios(Of(samples, Subject::marrow), Of(samples, floor)));
+        state.counters[what + "layer_over_" + bench::Name(floor)] =
+            Median(Ratios(Of(samples, Subject::layer), Of(samples, floor)));
     }
 }
 
-void Marrow(benchmark::State& state)
+void Click(benchmark::State& state)
 {
     const int lines = static_cast<int>(state.range(0));
-    QPlainTextEdit* memo = MarrowMemo();
-    auto* button = static_cast<QPushButton*>(QtWidget(*Form1->Button_1_2));
-    Fill(memo, lines);
-    for (auto _ : state) {
-        button->click();
-        QCoreApplication::processEvents();
-        state.PauseTiming();
-        TrimTo(memo, lines);
-        state.ResumeTiming();
+    stage->Fill(lines);
+    std::mt19937 random(static_cast<unsigned>(lines));
+    auto order = bench::subjects;
+    // One click of each, unmeasured: the first click lays out and paints what
+    // the later ones find ready (glyph caches, the run's first allocations).
+    for (Subject subject : order) {
+        if (!stage->Click(subject)) {
+            state.SkipWithError("the memo never painted");
+            return;
+        }
+        bench::TrimTo(stage->Memo(subject), lines);
     }
+    Samples micros;
+    for (auto _ : state) {
+        std::shuffle(order.begin(), order.end(), random);
+        for (Subject subject : order) {
+            const auto start = std::chrono::steady_clock::now();
+            if (!stage->Click(subject)) {
+                state.SkipWithError("the memo never painted");
+                return;
+            }
+            const std::chrono::duration<double, std::micro> took =
+                std::chrono::steady_clock::now() - start;
+            Of(micros, subject).push_back(took.count());
+            bench::TrimTo(stage->Memo(subject), lines);
+        }
+    }
+    Report(state, micros, "", "_us");
 }
 
-// Heap bytes per memo line after appending the given number of lines to a
-// fresh memo.
-void MemoryPerLine(benchmark::State& state, bool marrow)
+// Bytes in use: the heap including blocks mapped on their own (which hold a
+// large document's text), and the process's resident memory.
+struct Footprint
+{
+    double heap = 0;
+    double resident = 0;
+};
+
+Footprint Now()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    long pages = 0;
+    long resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return {static_cast<double>(heap.uordblks + heap.hblkhd),
+            static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE))};
+}
+
+// Bytes per line of the memo after `count` lines arrived 25 per click, each
+// click painted before the next, on a memo holding only its first line.
+bool PerLine(Subject subject, int count, Footprint& per_line)
+{
+    QPlainTextEdit* memo = stage->Memo(subject);
+    bench::Fill(memo, 1);
+    malloc_trim(0);
+    const Footprint before = Now();
+    for (int added = 0; added < count; added += 25)
+        if (!stage->Click(subject))
+            return false;
+    const Footprint after = Now();
+    per_line = {(after.heap - before.heap) / count, (after.resident - before.resident) / count};
+    bench::Fill(memo, 1);
+    malloc_trim(0);
+    return true;
+}
+
+void MemoryPerLine(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    double bytes_per_line = 0;
+    std::mt19937 random(static_cast<unsigned>(count));
+    auto order = bench::subjects;
+    Samples heap;
+    Samples resident;
     for (auto _ : state) {
-        QPlainTextEdit* memo = marrow ? MarrowMemo() : bare;
-        Fill(memo, 1);
-        malloc_trim(0);
-        const auto before = mallinfo2().uordblks;
-        for (int i = 0; i < count; ++i) {
-            const QString& line = click_lines[i % 25];
-            if (marrow)
-                Form1->Memo1->Lines->Add(line.toUtf8().constData());
-            else
-                memo->appendPlainText(line);
+        std::shuffle(order.begin(), order.end(), random);
+        for (Subject subject : order) {
+            Footprint per_line;
+            if (!PerLine(subject, count, per_line)) {
+                state.SkipWithError("the memo never painted");
+                return;
+            }
+            Of(heap, subject).push_back(per_line.heap);
+            Of(resident, subject).push_back(per_line.resident);
         }
-        QCoreApplication::processEvents();
-        const auto after = mallinfo2().uordblks;
-        bytes_per_line = static_cast<double>(after - before) / count;
-        Fill(memo, 1);
     }
-    state.counters["bytes_per_line"] = bytes_per_line;
+    Report(state, heap, "heap_", "_heap_B");
+    Report(state, resident, "resident_", "_resident_B");
 }
 
 } // namespace
 
-BENCHMARK(Baseline)
-    ->Name("Click/baseline")
-    ->Arg(25)
-    ->Arg(2500)
-    ->Arg(25000)
-    ->Arg(250000)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(Marrow)
-    ->Name("Click/marrow")
-    ->Arg(25)
-    ->Arg(2500)
-    ->Arg(25000)
-    ->Arg(250000)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(MemoryPerLine, baseline, false)
-    ->Arg(2500)
-    ->Arg(250000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(MemoryPerLine, marrow, true)
-    ->Arg(2500)
-    ->Arg(250000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Click)->Arg(25)->Arg(2500)->Arg(25000)->Arg(250000)->Unit(benchmark::kMillisecond);
+BENCHMARK(MemoryPerLine)->Arg(2500)->Arg(250000)->Iterations(3)->Unit(benchmark::kSecond);
 
 int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication toolkit(argc, argv);
-
-    Application->CreateForm(&Form1);
-    Form1->Show();
-    // The bare widget as the form's memo stands: same size, same font.
-    QWidget window;
-    window.setFont(QtWidget(*Form1)->font());
-    window.resize(426, 251);
-    bare = new QPlainTextEdit(&window);
-    bare->setGeometry(8, 8, 329, 233);
-    window.show();
-    QCoreApplication::processEvents();
-
+    bench::Stage on_stage;
+    stage = &on_stage;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    Application->DestroyComponents();
     return 0;
 }

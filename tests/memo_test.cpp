@@ -1,5 +1,6 @@
 #include "form_fixture.h"
 
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -78,6 +79,63 @@ TEST_F(TMemoLines, TheNewestLineIsScrolledIntoView)
     EXPECT_TRUE(memo->viewport()->rect().contains(memo->cursorRect(last)));
     EXPECT_GT(memo->verticalScrollBar()->value(), 0);
 }
+
+// What the viewport has painted since it was watched.
+class PaintedRegion final : public QObject
+{
+public:
+    explicit PaintedRegion(QWidget* viewport) { viewport->installEventFilter(this); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+// Batches shorter than the view and batches that fill it: either way the memo
+// ends where its own scroll to the end would, with the newest line painted.
+class TMemoBatch : public FormTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(TMemoBatch, EndsAtTheNewestLineAndPaintsIt)
+{
+    QPlainTextEdit* memo = Memo();
+    for (int i = 0; i < 40; ++i)
+        Form1->Memo1->Lines->Add(IntToStr(i));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    PaintedRegion painted(memo->viewport());
+    for (int i = 0; i < GetParam(); ++i)
+        Form1->Memo1->Lines->Add(IntToStr(i));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    QTextCursor last(memo->document());
+    last.movePosition(QTextCursor::End);
+    const QRect newest = memo->cursorRect(last);
+    EXPECT_TRUE(memo->viewport()->rect().contains(newest));
+    EXPECT_TRUE(painted.region.contains(newest));
+
+    // The same text in a plain widget of the same size, scrolled to its end.
+    QWidget window;
+    window.setFont(QtWidget(*Form1)->font());
+    auto* plain = new QPlainTextEdit(memo->toPlainText(), &window);
+    plain->setGeometry(memo->geometry());
+    plain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    window.show();
+    QCoreApplication::processEvents();
+    plain->verticalScrollBar()->setValue(plain->verticalScrollBar()->maximum());
+    EXPECT_EQ(memo->verticalScrollBar()->value(), plain->verticalScrollBar()->value());
+    EXPECT_EQ(memo->cursorForPosition({}).blockNumber(),
+              plain->cursorForPosition({}).blockNumber());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, TMemoBatch, ::testing::Values(1, 10, 25, 100));
 
 TEST_F(TMemoLines, LongLinesWrapAtItsWidth)
 {

@@ -4,6 +4,8 @@
 #include "SysUtils.h"
 #include "Window.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
@@ -11,6 +13,8 @@
 #include <QTextDocument>
 
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -35,12 +39,15 @@ public:
         if (!batch_)
             OpenBatch();
         // Also after text typed at the end of the last line, the new text
-        // starts a line of its own.
+        // starts a line of its own: one insert of the line break and the line,
+        // as the document splits it into its block itself.
+        std::string line = OneLine(S.c_str());
         if (!edit_->document()->isEmpty())
-            batch_->insertBlock();
-        const std::string line = OneLine(S.c_str());
+            line.insert(line.begin(), '\n');
         batch_->insertText(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
-        return batch_->blockNumber();
+        ++added_;
+        // The batch's cursor stays at the end: the new line is the last one.
+        return edit_->document()->blockCount() - 1;
     }
 
 private:
@@ -68,12 +75,32 @@ private:
         if (edit_ == nullptr)
             return;
         edit_->document()->setUndoRedoEnabled(true);
+        ScrollToEnd();
+    }
+
+    void ScrollToEnd()
+    {
         QScrollBar* scroll = edit_->verticalScrollBar();
+        QWidget* viewport = edit_->viewport();
+        const int added = std::exchange(added_, 0);
+        // When the new lines alone fill the view, all of it is repainted
+        // anyway. Scrolled without updates, the widget does not lay out the
+        // lines that scroll past unseen to measure how far to move its pixels.
+        const bool fills = added * edit_->fontMetrics().lineSpacing() >= viewport->height();
+        if (!fills || !viewport->updatesEnabled()) {
+            scroll->setValue(scroll->maximum());
+            return;
+        }
+        viewport->setUpdatesEnabled(false);
         scroll->setValue(scroll->maximum());
+        viewport->setUpdatesEnabled(true);
+        if (edit_->hasFocus())
+            QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImAnchorRectangle);
     }
 
     QPointer<QPlainTextEdit> edit_;
     std::optional<QTextCursor> batch_;
+    int added_ = 0;
     QObject closer_;
 };
 

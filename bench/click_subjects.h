@@ -1,0 +1,234 @@
+#pragma once
+
+// What one Button_1_2 click is measured against, shared by the timed benchmark
+// (click_bench) and the instruction counts (click_count).
+//
+// Every subject ends at the same point: the memo's viewport has painted the
+// new lines. The floors run on a bare QPlainTextEdit configured as the layer's
+// memo (no scroll bars, wrapped at the widget's width, same size and font), in
+// a window of its own, and start, as the memo does, scrolled to the end.
+#include "shell/MarrowU.h"
+#include "tests/expected_qt.h"
+
+#include <QtWidget.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bench {
+
+// The 25 lines that one click on Button_1_2 appends.
+inline const QStringList& click_lines = expected::qt::button_1_2;
+
+// Counts the paints of a viewport.
+class PaintCounter final : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* viewport) { viewport->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+enum class Subject {
+    // The real Button_1_2: the layer's dispatch, the handler, its runs and
+    // TStrings::Add for each of the 25 lines.
+    marrow,
+    // The same 25 lines, literal, through TStrings::Add alone: the layer's
+    // part of a click, without the handler's runs.
+    layer,
+    // Floor: one appendPlainText of the 25 lines joined by line breaks, the
+    // cheapest append the widget offers (one edit block, one layout, and the
+    // widget's own scroll to the end), with undo off around it as the memo
+    // keeps the program's lines out of the user's undo history.
+    joined,
+    // Floor: the 25 lines inserted one by one through a cursor in one edit
+    // block, undo off, then a scroll to the end.
+    edit_block,
+};
+
+inline constexpr std::array subjects{Subject::marrow, Subject::layer, Subject::joined,
+                                     Subject::edit_block};
+
+inline std::string Name(Subject subject)
+{
+    switch (subject) {
+    case Subject::marrow:
+        return "marrow";
+    case Subject::layer:
+        return "layer";
+    case Subject::joined:
+        return "joined";
+    case Subject::edit_block:
+        return "edit_block";
+    }
+    return "?";
+}
+
+inline bool Parse(std::string_view name, Subject& subject)
+{
+    for (Subject s : subjects)
+        if (name == Name(s)) {
+            subject = s;
+            return true;
+        }
+    return false;
+}
+
+inline void ScrollToEnd(QPlainTextEdit* memo)
+{
+    QScrollBar* scroll = memo->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+}
+
+// Handles events until the viewport has painted since `before` paints; false
+// if it never does.
+inline bool AwaitPaint(const PaintCounter& counter, int before)
+{
+    for (int turn = 0; counter.paints == before; ++turn) {
+        if (turn == 1000)
+            return false;
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+// The memo's document cut back to its first `count` lines and shown scrolled to
+// the end, as after earlier clicks.
+inline void TrimTo(QPlainTextEdit* memo, int count)
+{
+    QTextDocument* document = memo->document();
+    const bool undo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document->findBlockByNumber(count - 1));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    document->setUndoRedoEnabled(undo);
+    QCoreApplication::processEvents();
+    ScrollToEnd(memo);
+    QCoreApplication::processEvents();
+}
+
+// Fills the memo with `count` lines, as that many lines of earlier clicks.
+inline void Fill(QPlainTextEdit* memo, int count)
+{
+    QStringList lines{"Memo1"};
+    for (int i = 1; i < count; ++i)
+        lines << click_lines[i % 25];
+    memo->setPlainText(lines.join('\n'));
+    memo->document()->clearUndoRedoStacks();
+    QCoreApplication::processEvents();
+    ScrollToEnd(memo);
+    QCoreApplication::processEvents();
+}
+
+// Marrow's form and, beside it, the bare widget the floors write to.
+class Stage
+{
+public:
+    Stage()
+    {
+        Application->CreateForm(&Form1);
+        Form1->Show();
+        window_.setFont(QtWidget(*Form1)->font());
+        window_.resize(426, 251);
+        bare_ = new QPlainTextEdit(&window_);
+        bare_->setGeometry(8, 8, 329, 233);
+        bare_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        bare_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        bare_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        bare_paints_.emplace(bare_->viewport());
+        marrow_paints_.emplace(MarrowMemo()->viewport());
+        window_.show();
+        QCoreApplication::processEvents();
+    }
+    ~Stage() { Application->DestroyComponents(); }
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    static QPlainTextEdit* MarrowMemo()
+    {
+        return static_cast<QPlainTextEdit*>(QtWidget(*Form1->Memo1));
+    }
+
+    QPlainTextEdit* Memo(Subject subject) const { return Marrow(subject) ? MarrowMemo() : bare_; }
+
+    void Fill(int lines)
+    {
+        bench::Fill(MarrowMemo(), lines);
+        bench::Fill(bare_, lines);
+    }
+
+    // One click's 25 lines, until the viewport has painted them; false if it
+    // never painted.
+    bool Click(Subject subject)
+    {
+        const PaintCounter& counter = Marrow(subject) ? *marrow_paints_ : *bare_paints_;
+        const int before = counter.paints;
+        switch (subject) {
+        case Subject::marrow:
+            static_cast<QPushButton*>(QtWidget(*Form1->Button_1_2))->click();
+            break;
+        case Subject::layer:
+            for (const std::string& line : layer_lines_)
+                Form1->Memo1->Lines->Add(line.c_str());
+            break;
+        case Subject::joined: {
+            QTextDocument* document = bare_->document();
+            document->setUndoRedoEnabled(false);
+            bare_->appendPlainText(click_lines.join('\n'));
+            document->setUndoRedoEnabled(true);
+            break;
+        }
+        case Subject::edit_block: {
+            QTextDocument* document = bare_->document();
+            document->setUndoRedoEnabled(false);
+            QTextCursor cursor(document);
+            cursor.beginEditBlock();
+            cursor.movePosition(QTextCursor::End);
+            for (const QString& line : click_lines) {
+                cursor.insertBlock();
+                cursor.insertText(line);
+            }
+            cursor.endEditBlock();
+            document->setUndoRedoEnabled(true);
+            ScrollToEnd(bare_);
+            break;
+        }
+        }
+        return AwaitPaint(counter, before);
+    }
+
+private:
+    static bool Marrow(Subject subject)
+    {
+        return subject == Subject::marrow || subject == Subject::layer;
+    }
+
+    const std::vector<std::string> layer_lines_ = expected::button_1_2;
+    QWidget window_;
+    QPlainTextEdit* bare_ = nullptr;
+    std::optional<PaintCounter> bare_paints_;
+    std::optional<PaintCounter> marrow_paints_;
+};
+
+} // namespace bench
