@@ -17,6 +17,10 @@ packages=(
   # a real X server for the window, and the tools that look at it
   xvfb xauth imagemagick xdotool xclip desktop-file-utils libx11-dev dpkg-dev gnuplot-nox
   fonts-dejavu-core
+  # the Windows builds: MinGW-w64 cross compilers (posix threads), Wine to run
+  # the 64-bit tests, GoogleTest's sources, NSIS and zip for the packages
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 wine wine64 googletest
+  nsis zip
 )
 
 missing=()
