@@ -59,27 +59,36 @@ inline void Pump()
 // Runs run (by default the application's own loop) and, one after another at
 // each turn of a timer, the steps; the last step must end the loop. A loop
 // that does not end is a failure, and is ended after a few seconds.
+namespace steps_detail {
+
+inline std::vector<std::function<void()>>* pending = nullptr;
+inline std::size_t next = 0;
+
+// A timer procedure: stdcall on 32-bit Windows, which no lambda converts to.
+inline void CALLBACK Take(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (pending == nullptr)
+        return;
+    if (next < pending->size()) {
+        (*pending)[next++]();
+    } else if (++next > pending->size() + 100) {
+        ADD_FAILURE() << "the loop did not end";
+        PostQuitMessage(0);
+    }
+}
+
+} // namespace steps_detail
+
 inline void RunWithSteps(
     std::vector<std::function<void()>> steps,
     const std::function<void()>& run = [] { Application->Run(); })
 {
-    static std::vector<std::function<void()>>* pending = nullptr;
-    static std::size_t next = 0;
-    pending = &steps;
-    next = 0;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR, DWORD) {
-        if (pending == nullptr)
-            return;
-        if (next < pending->size()) {
-            (*pending)[next++]();
-        } else if (++next > pending->size() + 100) {
-            ADD_FAILURE() << "the loop did not end";
-            PostQuitMessage(0);
-        }
-    });
+    steps_detail::pending = &steps;
+    steps_detail::next = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 30, steps_detail::Take);
     run();
     KillTimer(nullptr, timer);
-    pending = nullptr;
+    steps_detail::pending = nullptr;
 }
 
 // Key state as the loop reads it (GetKeyState), for keys posted to a window.
