@@ -1,10 +1,34 @@
-# The Debian package (cpack in the build directory) and the data that goes
-# with the program on a Linux desktop: the manual page, the AppStream metainfo,
-# the copyright file, the Debian changelog and lintian's overrides, all in
-# packaging/.
-if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+# The packages that cpack makes in the build directory.
+#
+# For Windows:
+if(WIN32)
+  # An installer and a ZIP: cpack in the build directory. Only the program:
+  # the desktop entry and the scalable icon are for Linux desktops.
+  set(CPACK_GENERATOR "NSIS;ZIP")
+  set(CPACK_PACKAGE_NAME Marrow)
+  set(CPACK_PACKAGE_VENDOR "Marrow developers")
+  set(CPACK_PACKAGE_INSTALL_DIRECTORY Marrow)
+  set(CPACK_PACKAGE_EXECUTABLES marrow Marrow)
+  set(CPACK_STRIP_FILES ON)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(CPACK_SYSTEM_NAME win64)
+    set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+  else()
+    set(CPACK_SYSTEM_NAME win32)
+  endif()
+  set(CPACK_NSIS_DISPLAY_NAME Marrow)
+  set(CPACK_NSIS_MUI_ICON ${MARROW_ICON_ICO})
+  set(CPACK_NSIS_MUI_UNIICON ${MARROW_ICON_ICO})
+  set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\\\marrow.exe")
+  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/platform/win32/PackageContents.cmake)
+  include(CPack)
   return()
 endif()
+
+
+# For Debian: the package and the data that goes with the program on a Linux
+# desktop: the manual page, the AppStream metainfo, the copyright file, the
+# Debian changelog and lintian's overrides, all in packaging/.
 
 include(GNUInstallDirs)
 set(MARROW_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)

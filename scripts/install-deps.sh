@@ -23,6 +23,11 @@ packages=(
   weston qt6-wayland
   # checking the Debian package and its desktop data
   lintian appstream man-db file
+  # the Windows builds: MinGW-w64 cross compilers (posix threads), Wine to run
+  # the 64-bit tests, GoogleTest's sources, NSIS and zip for the packages
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
+  binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 wine wine64 googletest
+  nsis zip
 )
 # The locales that the tests run in, generated once.
 test_locales=(de_DE tr_TR)

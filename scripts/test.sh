@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: in a normal build,
-# in one with AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz
-# target (clang, libFuzzer) for a bounded number of inputs; each a CMake preset.
-# Ends with one line that counts the tests of all runs.
+# in one with AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz target
+# (clang, libFuzzer) for a bounded number of inputs, each a CMake preset; and
+# the Windows builds (scripts/windows.sh). Ends with one line that counts the
+# tests of all runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -27,6 +28,11 @@ run_suite() {
 run_suite default all
 run_suite sanitize all
 CC=clang CXX=clang++ run_suite fuzz conversion_fuzzer
+
+windows_log=$(mktemp)
+bash scripts/windows.sh | tee "$windows_log"
+passed=$((passed + $(sed -n 's/^windows: \([0-9]*\) passed, 0 failed$/\1/p' "$windows_log")))
+rm -f "$windows_log"
 
 # Reached only when every run passed: a failing ctest ends the script above.
 echo "ctest: $passed passed, 0 failed"

@@ -1,5 +1,6 @@
 #include "form_fixture.h"
 
+#include "broken_definitions.h"
 #include "expected_qt.h"
 #include "message_box.h"
 
@@ -110,20 +111,14 @@ private:
     std::string changed_; // registered by its address: lives as long as the test
 };
 
-struct Broken
-{
-    const char* name;
-    std::function<void(Definition&)> apply;
-    const char* message;
-};
-
-class BrokenDefinition : public Definition, public ::testing::WithParamInterface<Broken>
+class BrokenDefinition : public Definition,
+                         public ::testing::WithParamInterface<broken_definitions::Case>
 {
 };
 
 TEST_P(BrokenDefinition, IsShownInABoxAndTheStartFails)
 {
-    GetParam().apply(*this);
+    Use(GetParam().make(Real()));
     int result = -1;
     const SeenMessageBox box = AnsweringMessageBoxes([&result] { result = RunWinMain(); });
     EXPECT_EQ(result, 0);
@@ -137,44 +132,8 @@ TEST_P(BrokenDefinition, IsShownInABoxAndTheStartFails)
     EXPECT_TRUE(Application->Failed());
 }
 
-auto Replacing(std::string from, std::string to)
-{
-    return [from, to](Definition& definition) { definition.Replace(from, to); };
-}
-
-auto Using(std::function<std::string(const std::string&)> make)
-{
-    return [make](Definition& definition) { definition.Use(make(definition.Real())); };
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BrokenDefinition,
-    ::testing::Values(
-        Broken{"NotXml", Using([](const std::string&) { return "not a form"; }), "cannot be read"},
-        Broken{"Empty", Using([](const std::string&) { return ""; }), "cannot be read"},
-        Broken{"Truncated",
-               Using([](const std::string& real) { return real.substr(0, real.size() / 2); }),
-               "cannot be read"},
-        Broken{"OtherFormClass", Replacing(R"(class="TForm1")", R"(class="TForm2")"),
-               "it describes a TForm2, not a TForm1"},
-        Broken{"UnknownControlClass", Replacing(R"(class="TMemo")", R"(class="TListBox")"),
-               "control Memo1 is of the unknown class TListBox"},
-        Broken{"FieldNotPublished", Replacing(R"(name="Memo1")", R"(name="Memo2")"),
-               "TForm1 has no published field Memo2"},
-        Broken{"HandlerNotPublished",
-               Replacing("<string>Button_1_3Click</string>", "<string>Button_1_3Clicked</string>"),
-               "TForm1 has no published handler Button_1_3Clicked"},
-        Broken{"ClassDoesNotFitField",
-               Replacing(R"(<widget class="TMemo" name="Memo1">)",
-                         R"(<widget class="TButton" name="Memo1">)"),
-               "the class of Memo1 does not fit the field TForm1::Memo1"},
-        Broken{"EventOnAMemo",
-               Replacing("<string>Memo1</string>\n   </property>",
-                         "<string>Memo1</string>\n   </property>\n"
-                         "    <property name=\"OnClick\" stdset=\"0\">"
-                         "<string>Button_1_1Click</string></property>"),
-               "Memo1 has no event OnClick"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenDefinition, ::testing::ValuesIn(broken_definitions::cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Definition, AFieldMissingFromTheDefinitionIsAnError)
 {

@@ -6,3 +6,10 @@ function(marrow_embed_resource target name file)
   # Uncompressed, so that the layer reads the bytes in place.
   qt_add_resources(${target} resource_${name} PREFIX / FILES ${input} OPTIONS --no-compress)
 endfunction()
+
+# marrow_embed_icon(<target> <NAME>): the icon that cmake/Icons.cmake renders,
+# as a 64 px PNG, which the toolkit's own reader decodes and scales.
+function(marrow_embed_icon target name)
+  marrow_embed_resource(${target} ${name} ${MARROW_ICON_PNG_64})
+  add_dependencies(${target} marrow_icons)
+endfunction()

@@ -17,6 +17,10 @@
 
 namespace {
 
+// The program to drive: the one this build made, or the command given after
+// "--" (such as a Windows build's program under Wine: -- wine64 marrow.exe).
+QStringList program_command{MARROW_EXECUTABLE};
+
 QString Output(const QString& program, const QStringList& arguments)
 {
     QProcess process;
@@ -65,7 +69,7 @@ protected:
     {
         rectangles_ = ControlRectangles();
         ASSERT_EQ(rectangles_.size(), 6u);
-        program_.start(MARROW_EXECUTABLE, {});
+        program_.start(program_command.first(), program_command.mid(1));
         ASSERT_TRUE(program_.waitForStarted());
         const QString found = Output(
             "timeout", {"20", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Form1$"});
@@ -159,5 +163,9 @@ int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (const auto command = arguments.indexOf("--");
+        command >= 0 && command + 1 < arguments.size())
+        program_command = arguments.mid(command + 1);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,173 @@
+// The application object's work that needs the system: the icon, the message
+// loop with the form's keyboard, and the error box.
+#include "Backend.h"
+#include "Window.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct IconDeleter
+{
+    void operator()(HICON icon) const { DestroyIcon(icon); }
+};
+using Icon = std::unique_ptr<HICON__, IconDeleter>;
+
+Icon big_icon;
+Icon small_icon;
+// Icons replaced while a window may still show them, released at exit.
+std::vector<Icon> retired;
+
+// The icon of size x size from an icon group's directory (a GRPICONDIR), whose
+// entries name icons of the executable.
+Icon IconFromGroup(std::string_view group, int size)
+{
+    // The directory: reserved 0, type 1 (icon), count; 14 bytes per entry.
+    constexpr std::size_t header = 6;
+    constexpr std::size_t entry = 14;
+    if (group.size() < header)
+        return nullptr;
+    std::uint16_t fields[3];
+    std::memcpy(fields, group.data(), sizeof fields);
+    if (fields[0] != 0 || fields[1] != 1 || fields[2] == 0 ||
+        group.size() < header + entry * fields[2])
+        return nullptr;
+    auto* directory = reinterpret_cast<PBYTE>(const_cast<char*>(group.data()));
+    const int id = LookupIconIdFromDirectoryEx(directory, TRUE, size, size, LR_DEFAULTCOLOR);
+    HMODULE module = GetModuleHandleW(nullptr);
+    HRSRC found = id != 0 ? FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(3))
+                          : nullptr; // RT_ICON
+    HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
+    auto* bits = loaded != nullptr ? static_cast<PBYTE>(LockResource(loaded)) : nullptr;
+    if (bits == nullptr)
+        return nullptr;
+    return Icon(CreateIconFromResourceEx(bits, SizeofResource(module, found), TRUE, 0x00030000,
+                                         size, size, LR_DEFAULTCOLOR));
+}
+
+HWND FormWindow(HWND hwnd)
+{
+    HWND top = hwnd != nullptr ? GetAncestor(hwnd, GA_ROOT) : nullptr;
+    wchar_t name[32] = {};
+    if (top == nullptr || GetClassNameW(top, name, 32) == 0 ||
+        std::wcscmp(name, L"MarrowForm") != 0)
+        return nullptr;
+    return top;
+}
+
+bool IsClass(HWND hwnd, const wchar_t* class_name)
+{
+    wchar_t name[32] = {};
+    return hwnd != nullptr && GetClassNameW(hwnd, name, 32) != 0 && _wcsicmp(name, class_name) == 0;
+}
+
+bool Pressed(int key)
+{
+    return (GetKeyState(key) & 0x8000) != 0;
+}
+
+// The keys of a form that its controls do not handle themselves: Tab and
+// Shift+Tab move the focus (a multi-line edit would take Tab as text), Enter
+// presses a focused button (Space does by itself), Ctrl+A selects all of a
+// memo's text. True if the key was used.
+bool FormKey(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN)
+        return false;
+    HWND form = FormWindow(message.hwnd);
+    if (form == nullptr)
+        return false;
+    const HWND focus = GetFocus();
+    switch (message.wParam) {
+    case VK_TAB: {
+        if (Pressed(VK_CONTROL) || Pressed(VK_MENU))
+            return false;
+        if (HWND next = GetNextDlgTabItem(form, focus, Pressed(VK_SHIFT)))
+            SetFocus(next);
+        return true;
+    }
+    case VK_RETURN:
+        if (!IsClass(focus, L"Button"))
+            return false;
+        SendMessageW(focus, BM_CLICK, 0, 0);
+        return true;
+    case 'A':
+        if (!Pressed(VK_CONTROL) || Pressed(VK_MENU) || !IsClass(focus, L"Edit"))
+            return false;
+        SendMessageW(focus, EM_SETSEL, 0, -1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::wstring ProgramName()
+{
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring name(path, length);
+    name = name.substr(name.find_last_of(L"\\/") + 1);
+    return name.substr(0, name.rfind(L'.'));
+}
+
+} // namespace
+
+namespace win32 {
+
+HICON ApplicationIcon(bool small)
+{
+    return small ? small_icon.get() : big_icon.get();
+}
+
+} // namespace win32
+
+namespace backend {
+
+void SetApplicationIcon(std::string_view picture)
+{
+    Icon big = IconFromGroup(picture, GetSystemMetrics(SM_CXICON));
+    Icon small = IconFromGroup(picture, GetSystemMetrics(SM_CXSMICON));
+    if (big == nullptr || small == nullptr) {
+        big.reset();
+        small.reset();
+    }
+    retired.push_back(std::move(big_icon));
+    retired.push_back(std::move(small_icon));
+    big_icon = std::move(big);
+    small_icon = std::move(small);
+}
+
+void RunUntilClosed(TForm& form)
+{
+    TControl::Window& window = form.Handle();
+    if (window.hwnd == nullptr)
+        return;
+    window.closed = [] { PostQuitMessage(0); };
+    form.Show();
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (FormKey(message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    // Unless a handler destroyed the form.
+    if (Application->MainForm() == &form)
+        window.closed = nullptr;
+}
+
+void ShowErrorBox(TForm* owner, const AnsiString& text)
+{
+    HWND parent = owner != nullptr ? owner->Handle().hwnd : nullptr;
+    if (parent != nullptr && !IsWindowVisible(parent))
+        parent = nullptr;
+    MessageBoxW(parent, win32::Wide(text.c_str()).c_str(), ProgramName().c_str(),
+                MB_OK | MB_ICONERROR);
+}
+
+} // namespace backend

@@ -1,0 +1,46 @@
+#include "StdCtrls.h"
+
+#include "Forms.h"
+#include "SysUtils.h"
+#include "Window.h"
+
+#include <windows.h>
+
+namespace {
+
+std::unique_ptr<TControl::Window> NewButtonWindow(TControl::Window* parent)
+{
+    auto window = std::make_unique<TControl::Window>();
+    HWND button = win32::NewChild(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, parent);
+    if (button == nullptr)
+        throw Exception("The button's window cannot be made");
+    win32::Attach(*window, button);
+    return window;
+}
+
+} // namespace
+
+TButton::TButton(TComponent* AOwner) : TControl(AOwner, NewButtonWindow(ParentWindow(AOwner)))
+{
+    Handle().command = [this](unsigned code) {
+        if (code == BN_CLICKED)
+            Click();
+    };
+}
+
+void TButton::SetCaption(const AnsiString& Caption)
+{
+    if (HWND button = Handle().hwnd)
+        SetWindowTextW(button, win32::Wide(Caption.c_str()).c_str());
+}
+
+void TButton::Click()
+{
+    // No exception may cross the window procedure that reports the click.
+    try {
+        if (OnClick)
+            OnClick(this);
+    } catch (...) {
+        Application->HandleException(this);
+    }
+}

@@ -1,0 +1,276 @@
+#include "Forms.h"
+
+#include "SysUtils.h"
+#include "Window.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr wchar_t form_class[] = L"MarrowForm";
+
+TForm* FormOf(HWND hwnd)
+{
+    return reinterpret_cast<TForm*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+using AdjustForDpiFunction = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+
+// The window's size for a client area of width x height on a screen of dpi.
+SIZE WindowSize(HWND hwnd, int width, int height, int dpi)
+{
+    RECT rect{0, 0, width, height};
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
+    const auto ex_style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
+    // Windows 10 measures the frame for the screen's resolution.
+    static const auto for_dpi = reinterpret_cast<AdjustForDpiFunction>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    if (for_dpi != nullptr)
+        for_dpi(&rect, style, FALSE, ex_style, static_cast<UINT>(dpi));
+    else
+        AdjustWindowRectEx(&rect, style, FALSE, ex_style);
+    return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void ApplyFont(TForm& form)
+{
+    TControl::Window& window = form.Handle();
+    if (window.hwnd == nullptr || (window.font_name.empty() && window.font_height == 0))
+        return;
+    // The system's dialog font, with what the definition gives.
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    LOGFONTW font = metrics.lfMessageFont;
+    if (!window.font_name.empty())
+        lstrcpynW(font.lfFaceName, window.font_name.c_str(), LF_FACESIZE);
+    // A negative height counts the character without its internal leading, as
+    // the system's does: the sign passes through.
+    if (window.font_height != 0)
+        font.lfHeight =
+            win32::Scaled(window.font_height, win32::DpiOf(window.hwnd), form.PixelsPerInch);
+    font.lfCharSet = DEFAULT_CHARSET;
+    HFONT made = CreateFontIndirectW(&font);
+    if (made == nullptr)
+        return;
+    for (int i = 0; i < form.ComponentCount(); ++i)
+        if (auto* control = dynamic_cast<TControl*>(form.Components(i)))
+            if (HWND child = control->Handle().hwnd)
+                SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(made), TRUE);
+    if (window.font != nullptr)
+        DeleteObject(window.font);
+    window.font = made;
+}
+
+// On a screen of another resolution the form keeps its size in inches.
+void Rescale(TForm& form, const RECT& suggested)
+{
+    HWND hwnd = form.Handle().hwnd;
+    SetWindowPos(hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    for (int i = 0; i < form.ComponentCount(); ++i)
+        if (auto* control = dynamic_cast<TControl*>(form.Components(i)))
+            if (const auto& bounds = control->Handle().bounds)
+                control->SetBounds(bounds->left, bounds->top, bounds->width, bounds->height);
+    ApplyFont(form);
+}
+
+LRESULT Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    TForm* form = FormOf(hwnd);
+    if (form == nullptr)
+        return DefWindowProcW(hwnd, message, wparam, lparam);
+    TControl::Window& window = form->Handle();
+    switch (message) {
+    case WM_COMMAND:
+        if (TControl::Window* control = win32::WindowOf(reinterpret_cast<HWND>(lparam)))
+            if (control->command)
+                control->command(HIWORD(wparam));
+        return 0;
+    case WM_CLOSE:
+        // Hidden, not destroyed: the form owns its window until it goes.
+        ShowWindow(hwnd, SW_HIDE);
+        if (window.closed)
+            window.closed();
+        return 0;
+    case WM_DESTROY:
+        if (window.closed)
+            window.closed();
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wparam != FALSE)
+            form->Close();
+        return 0;
+    case WM_ERASEBKGND: {
+        RECT client;
+        GetClientRect(hwnd, &client);
+        FillRect(reinterpret_cast<HDC>(wparam), &client, GetSysColorBrush(window.color));
+        return 1;
+    }
+    case WM_DPICHANGED:
+        Rescale(*form, *reinterpret_cast<const RECT*>(lparam));
+        return 0;
+    case WM_ACTIVATE:
+        // As a dialog does: the focus comes back to where the user left it.
+        if (LOWORD(wparam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus != nullptr && IsChild(hwnd, focus))
+                window.focus = focus;
+        }
+        break;
+    case WM_SETFOCUS: {
+        HWND target =
+            window.focus != nullptr && IsWindow(window.focus) && IsChild(hwnd, window.focus)
+                ? window.focus
+                : GetNextDlgTabItem(hwnd, nullptr, FALSE);
+        if (target != nullptr)
+            SetFocus(target);
+        return 0;
+    }
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+LRESULT CALLBACK FormProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    // No exception may cross into the system's code that called this.
+    try {
+        return Handle(hwnd, message, wparam, lparam);
+    } catch (...) {
+        Application->HandleException(FormOf(hwnd));
+        return 0;
+    }
+}
+
+void RegisterFormClass()
+{
+    static const bool registered = [] {
+        // Version 6 of the common controls (the manifest asks for it): themed,
+        // and scaled for the screen's resolution.
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+        InitCommonControlsEx(&controls);
+        WNDCLASSEXW form{};
+        form.cbSize = sizeof form;
+        form.lpfnWndProc = FormProcedure;
+        form.hInstance = GetModuleHandleW(nullptr);
+        form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        // The system's default; each form shows the application's icon once
+        // Initialize has read one (WM_SETICON), which a class made once
+        // could not follow.
+        form.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+        form.lpszClassName = form_class;
+        return RegisterClassExW(&form) != 0;
+    }();
+    if (!registered)
+        throw Exception("The form's window class cannot be registered");
+}
+
+std::unique_ptr<TControl::Window> NewFormWindow()
+{
+    RegisterFormClass();
+    auto window = std::make_unique<TControl::Window>();
+    window->color = COLOR_BTNFACE;
+    HWND hwnd =
+        CreateWindowExW(WS_EX_CONTROLPARENT, form_class, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
+                        nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (hwnd == nullptr)
+        throw Exception("The form's window cannot be made");
+    win32::Attach(*window, hwnd);
+    // The application's icon, also when it was read after the class was made.
+    if (HICON big = win32::ApplicationIcon(false))
+        SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    if (HICON small = win32::ApplicationIcon(true))
+        SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    return window;
+}
+
+HWND Hwnd(const TForm& form)
+{
+    return form.Handle().hwnd;
+}
+
+} // namespace
+
+TForm::TForm(TComponent* AOwner) : TControl(AOwner, NewFormWindow())
+{
+    SetWindowLongPtrW(Hwnd(*this), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+void TForm::Show()
+{
+    if (HWND hwnd = Hwnd(*this)) {
+        ShowWindow(hwnd, SW_SHOW);
+        SetForegroundWindow(hwnd);
+        UpdateWindow(hwnd);
+    }
+}
+
+void TForm::Close()
+{
+    if (HWND hwnd = Hwnd(*this))
+        SendMessageW(hwnd, WM_CLOSE, 0, 0);
+}
+
+void TForm::SetCaption(const AnsiString& Caption)
+{
+    if (HWND hwnd = Hwnd(*this))
+        SetWindowTextW(hwnd, win32::Wide(Caption.c_str()).c_str());
+}
+
+void TForm::SetPosition(int ALeft, int ATop)
+{
+    HWND hwnd = Hwnd(*this);
+    if (hwnd == nullptr)
+        return;
+    const int dpi = win32::DpiOf(hwnd);
+    SetWindowPos(hwnd, nullptr, win32::Scaled(ALeft, dpi, PixelsPerInch),
+                 win32::Scaled(ATop, dpi, PixelsPerInch), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::SetClientSize(int AClientWidth, int AClientHeight)
+{
+    HWND hwnd = Hwnd(*this);
+    if (hwnd == nullptr)
+        return;
+    const int dpi = win32::DpiOf(hwnd);
+    const SIZE size = WindowSize(hwnd, win32::Scaled(AClientWidth, dpi, PixelsPerInch),
+                                 win32::Scaled(AClientHeight, dpi, PixelsPerInch), dpi);
+    SetWindowPos(hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::SetColor(TColor Color)
+{
+    Handle().color = Color == clBtnFace ? COLOR_BTNFACE : COLOR_WINDOW;
+    if (HWND hwnd = Hwnd(*this))
+        InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void TForm::SetFont(const AnsiString& Name, int Height)
+{
+    Handle().font_name = win32::Wide(Name.c_str());
+    Handle().font_height = Height;
+    ApplyFont(*this);
+}
+
+void TForm::SetTabOrder(const std::vector<TControl*>& Controls)
+{
+    // Tab follows the order of the form's child windows, first to last.
+    HWND previous = HWND_TOP;
+    for (const TControl* control : Controls) {
+        HWND hwnd = control->Handle().hwnd;
+        if (hwnd == nullptr)
+            continue;
+        SetWindowPos(hwnd, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        previous = hwnd;
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+// The Win32 backend's window of a control, and the helpers its units share.
+// Only the backend includes this header; it names the window handle without
+// <windows.h>, which only the backend's .cpp files include.
+#include "Controls.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct HWND__;
+struct HFONT__;
+struct HICON__;
+
+struct TControl::Window
+{
+    Window() = default;
+    ~Window(); // after the window: releases what only the window used
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Null once the window is destroyed, also from outside: never dangling.
+    HWND__* hwnd = nullptr;
+    // A notification from the control (WM_COMMAND's code: BN_CLICKED, EN_CHANGE),
+    // passed on by the form that is its parent.
+    std::function<void(unsigned code)> command;
+
+    // What the definition gave, at the form's PixelsPerInch, so that a change
+    // of the screen's resolution places the control anew.
+    struct Bounds
+    {
+        int left, top, width, height;
+    };
+    std::optional<Bounds> bounds;
+
+    // A form's alone.
+    std::function<void()> closed; // the user, the session or Close closed it
+    int color = 0;                // the system colour of its background
+    std::wstring font_name;
+    int font_height = 0; // at the form's PixelsPerInch
+    HFONT__* font = nullptr;
+    HWND__* focus = nullptr; // the control that had the focus when it was left
+};
+
+namespace win32 {
+
+// Makes hwnd the window of window: its destruction, from wherever, nulls
+// window.hwnd. For child controls made from the system's classes.
+void Attach(TControl::Window& window, HWND__* hwnd);
+
+// The window of the control that owns hwnd, if the backend made it.
+TControl::Window* WindowOf(HWND__* hwnd);
+
+// A child control of the system class class_name inside parent (null: none yet).
+HWND__* NewChild(const wchar_t* class_name, unsigned long style, unsigned long ex_style,
+                 TControl::Window* parent);
+
+// The resolution of the screen that the window is on, in dots per inch.
+int DpiOf(HWND__* hwnd);
+
+// value, given at the form's resolution, in pixels of the window's screen.
+int Scaled(int value, int dpi, int pixels_per_inch);
+
+// Text at the boundary: the layer's UTF-8, the system's UTF-16.
+std::wstring Wide(std::string_view text);
+std::string Narrow(std::wstring_view text);
+
+// The application's icons (big, small) once SetApplicationIcon has read one.
+HICON__* ApplicationIcon(bool small);
+
+} // namespace win32

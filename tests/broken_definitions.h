@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Form definitions that the start must refuse, each made from the real one,
+// with the part of the message that says why: one table for every backend's
+// tests.
+namespace broken_definitions {
+
+struct Case
+{
+    const char* name;
+    std::function<std::string(const std::string& real)> make;
+    const char* message;
+};
+
+// The real definition with one piece of text replaced; a piece that is not
+// there is the table's own fault.
+inline auto Replacing(std::string from, std::string to)
+{
+    return [from, to](const std::string& real) {
+        std::string text = real;
+        const auto at = text.find(from);
+        if (at == std::string::npos)
+            throw std::logic_error("the definition has no " + from);
+        return text.replace(at, from.size(), to);
+    };
+}
+
+inline auto Using(std::string text)
+{
+    return [text](const std::string&) { return text; };
+}
+
+inline const std::vector<Case> cases{
+    {"NotXml", Using("not a form"), "cannot be read"},
+    {"Empty", Using(""), "cannot be read"},
+    {"Truncated", [](const std::string& real) { return real.substr(0, real.size() / 2); },
+     "cannot be read"},
+    {"OtherFormClass", Replacing(R"(class="TForm1")", R"(class="TForm2")"),
+     "it describes a TForm2, not a TForm1"},
+    {"UnknownControlClass", Replacing(R"(class="TMemo")", R"(class="TListBox")"),
+     "control Memo1 is of the unknown class TListBox"},
+    {"FieldNotPublished", Replacing(R"(name="Memo1")", R"(name="Memo2")"),
+     "TForm1 has no published field Memo2"},
+    {"HandlerNotPublished",
+     Replacing("<string>Button_1_3Click</string>", "<string>Button_1_3Clicked</string>"),
+     "TForm1 has no published handler Button_1_3Clicked"},
+    {"ClassDoesNotFitField",
+     Replacing(R"(<widget class="TMemo" name="Memo1">)",
+               R"(<widget class="TButton" name="Memo1">)"),
+     "the class of Memo1 does not fit the field TForm1::Memo1"},
+    {"EventOnAMemo",
+     Replacing("<string>Memo1</string>\n   </property>",
+               "<string>Memo1</string>\n   </property>\n"
+               "    <property name=\"OnClick\" stdset=\"0\">"
+               "<string>Button_1_1Click</string></property>"),
+     "Memo1 has no event OnClick"},
+};
+
+} // namespace broken_definitions
