@@ -1,29 +1,48 @@
 #include "FormDefinition.h"
 
-#include <boost/property_tree/ptree.hpp>
-#include <boost/property_tree/xml_parser.hpp>
+#include <boost/property_tree/detail/rapidxml.hpp>
 
+#include <algorithm>
 #include <charconv>
-#include <sstream>
+#include <memory>
 #include <stdexcept>
 
 namespace {
 
-using boost::property_tree::ptree;
+// The XML parser that Boost.PropertyTree reads with, used directly: it parses
+// the text in place, without building a property tree of copied strings.
+namespace xml = boost::property_tree::detail::rapidxml;
+using Node = xml::xml_node<char>;
 
 [[noreturn]] void Unreadable(const std::string& why)
 {
     throw std::runtime_error("cannot be read: " + why);
 }
 
-std::string Attribute(const ptree& element, const char* name)
+std::string Attribute(const Node& element, const char* name)
 {
-    return element.get<std::string>(std::string("<xmlattr>.") + name, "");
+    const auto* attribute = element.first_attribute(name);
+    return attribute != nullptr ? std::string(attribute->value(), attribute->value_size())
+                                : std::string();
 }
 
-int Number(const ptree& element, const std::string& what)
+std::string Value(const Node& element)
 {
-    const std::string text = element.get_value<std::string>();
+    return std::string(element.value(), element.value_size());
+}
+
+// The elements called name directly inside parent, in document order.
+template <class Visit> void ForEachChild(const Node& parent, const char* name, Visit visit)
+{
+    for (const Node* child = parent.first_node(name); child != nullptr;
+         child = child->next_sibling(name))
+        if (child->type() == xml::node_element)
+            visit(*child);
+}
+
+int Number(const Node& element, const std::string& what)
+{
+    const std::string text = Value(element);
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size())
@@ -44,31 +63,32 @@ struct Properties
 
 // The <property> children of a <widget>, those this layer knows; the rest
 // keep their class defaults.
-Properties ReadProperties(const ptree& widget, const std::string& widget_name)
+Properties ReadProperties(const Node& widget, const std::string& widget_name)
 {
     Properties properties;
-    for (const auto& [tag, child] : widget) {
-        if (tag != "property")
-            continue;
+    ForEachChild(widget, "property", [&](const Node& child) {
         const std::string name = Attribute(child, "name");
         const std::string what = "the " + name + " of " + widget_name;
-        const auto text = [&] { return child.get<std::string>("string", ""); };
+        const auto text = [&] {
+            const Node* string = child.first_node("string");
+            return string != nullptr ? Value(*string) : std::string();
+        };
         const auto number = [&] {
-            const auto value = child.get_child_optional("number");
-            if (!value)
+            const Node* value = child.first_node("number");
+            if (value == nullptr)
                 Unreadable(what + " is not a number");
             return Number(*value, what);
         };
         if (name == "geometry") {
-            const auto rect = child.get_child_optional("rect");
-            if (!rect)
+            const Node* rect = child.first_node("rect");
+            if (rect == nullptr)
                 Unreadable(what + " holds no <rect>");
             Properties::Rectangle r;
             const std::pair<const char*, int*> parts[] = {
                 {"x", &r.x}, {"y", &r.y}, {"width", &r.width}, {"height", &r.height}};
             for (const auto& [part, value] : parts) {
-                const auto element = rect->get_child_optional(part);
-                if (!element)
+                const Node* element = rect->first_node(part);
+                if (element == nullptr)
                     Unreadable(what + " has no " + part);
                 *value = Number(*element, "the " + std::string(part) + " of " + widget_name);
             }
@@ -84,14 +104,16 @@ Properties ReadProperties(const ptree& widget, const std::string& widget_name)
         } else if (name == "Color") {
             properties.color = text();
         } else if (name == "font") {
-            if (const auto family = child.get_optional<std::string>("font.family"))
-                properties.font_family = *family;
+            const Node* font = child.first_node("font");
+            const Node* family = font != nullptr ? font->first_node("family") : nullptr;
+            if (family != nullptr)
+                properties.font_family = Value(*family);
         } else if (name == "Font.Height") {
             properties.font_height = number();
         } else if (name == "PixelsPerInch") {
             properties.pixels_per_inch = number();
         }
-    }
+    });
     return properties;
 }
 
@@ -99,19 +121,22 @@ Properties ReadProperties(const ptree& widget, const std::string& widget_name)
 
 FormDefinition ReadFormDefinition(std::string_view text)
 {
-    ptree document;
+    // Parsed in place: a copy of the text, ended by a NUL as the parser wants.
+    std::string buffer(text);
+    const auto document = std::make_unique<xml::xml_document<char>>();
     try {
-        std::istringstream stream{std::string(text)};
-        boost::property_tree::read_xml(stream, document,
-                                       boost::property_tree::xml_parser::no_comments);
-    } catch (const boost::property_tree::xml_parser_error& error) {
-        Unreadable(error.message() + " at line " + std::to_string(error.line()));
+        document->parse<xml::parse_default>(buffer.data());
+    } catch (const xml::parse_error& error) {
+        const char* begin = buffer.data();
+        const char* where = error.where<char>();
+        const auto line = 1 + std::count(begin, where != nullptr ? where : begin, '\n');
+        Unreadable(std::string(error.what()) + " at line " + std::to_string(line));
     }
-    const auto ui = document.get_child_optional("ui");
-    if (!ui)
+    const Node* ui = document->first_node("ui");
+    if (ui == nullptr)
         Unreadable("it has no <ui> element");
-    const auto form = ui->get_child_optional("widget");
-    if (!form)
+    const Node* form = ui->first_node("widget");
+    if (form == nullptr)
         Unreadable("its <ui> element has no <widget>");
 
     FormDefinition definition;
@@ -132,9 +157,7 @@ FormDefinition ReadFormDefinition(std::string_view text)
         Unreadable("the PixelsPerInch of " + definition.name + " is not positive");
     definition.color = properties.color;
 
-    for (const auto& [tag, child] : *form) {
-        if (tag != "widget")
-            continue;
+    ForEachChild(*form, "widget", [&](const Node& child) {
         ControlDefinition control;
         control.class_name = Attribute(child, "class");
         control.name = Attribute(child, "name");
@@ -148,10 +171,9 @@ FormDefinition ReadFormDefinition(std::string_view text)
         control.text = own.plain_text ? own.plain_text : own.text;
         control.on_click = own.on_click;
         definition.controls.push_back(std::move(control));
-    }
-    if (const auto stops = ui->get_child_optional("tabstops"))
-        for (const auto& [tag, child] : *stops)
-            if (tag == "tabstop")
-                definition.tab_order.push_back(child.get_value<std::string>());
+    });
+    if (const Node* stops = ui->first_node("tabstops"))
+        ForEachChild(*stops, "tabstop",
+                     [&](const Node& stop) { definition.tab_order.push_back(Value(stop)); });
     return definition;
 }
