@@ -18,10 +18,15 @@ cmake --preset windows-x64 >/dev/null
 cmake --build --preset windows-x64 -j "$jobs"
 # One Wine prefix for the build and one Wine server kept for the whole run:
 # each process start then costs a fraction of a second instead of seconds.
+# Wine's own services are started first, away from the tests' output: started
+# by a test, they would hold its output open, and ctest would wait for them.
 export WINEPREFIX=$PWD/build-windows-x64/wineprefix WINEDEBUG=-all
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
 xvfb-run -a -s "-screen 0 800x600x24" bash -c \
-  'wineserver -p; ctest --preset windows-x64 -j "$0"; status=$?; wineserver -k; exit $status' \
-  "$jobs" | tee "$log"
+  'wineserver -p; "$1" wineboot </dev/null >/dev/null 2>&1;
+   ctest --preset windows-x64 -j "$0"; status=$?; wineserver -k; exit $status' \
+  "$jobs" "$wine" | tee "$log"
 passed=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log")
 (cd build-windows-x64 && cpack >/dev/null)
 

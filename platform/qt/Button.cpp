@@ -1,6 +1,5 @@
 #include "StdCtrls.h"
 
-#include "Forms.h"
 #include "Window.h"
 
 #include <QPushButton>
@@ -30,15 +29,4 @@ void TButton::SetCaption(const AnsiString& Caption)
 {
     if (auto* button = static_cast<QPushButton*>(Handle().widget))
         button->setText(QString::fromUtf8(Caption.c_str()));
-}
-
-void TButton::Click()
-{
-    // The toolkit's event loop must never see an exception.
-    try {
-        if (OnClick)
-            OnClick(this);
-    } catch (...) {
-        Application->HandleException(this);
-    }
 }

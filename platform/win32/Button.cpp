@@ -1,6 +1,5 @@
 #include "StdCtrls.h"
 
-#include "Forms.h"
 #include "SysUtils.h"
 #include "Window.h"
 
@@ -32,15 +31,4 @@ void TButton::SetCaption(const AnsiString& Caption)
 {
     if (HWND button = Handle().hwnd)
         SetWindowTextW(button, win32::Wide(Caption.c_str()).c_str());
-}
-
-void TButton::Click()
-{
-    // No exception may cross the window procedure that reports the click.
-    try {
-        if (OnClick)
-            OnClick(this);
-    } catch (...) {
-        Application->HandleException(this);
-    }
 }

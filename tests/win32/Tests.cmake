@@ -15,7 +15,8 @@ set(MARROW_WINE_ENVIRONMENT WINEDEBUG=-all WINEPREFIX=${PROJECT_BINARY_DIR}/wine
 function(marrow_test name label)
   add_executable(${name} ${ARGN})
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES LABELS ${label} ENVIRONMENT "${MARROW_WINE_ENVIRONMENT}")
+  set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 600
+                                           ENVIRONMENT "${MARROW_WINE_ENVIRONMENT}")
 endfunction()
 
 marrow_test(generic_tests unit Bruch_test.cpp selection_sort_test.cpp maximum_test.cpp
