@@ -18,7 +18,8 @@ run_suite() {
   cmake --build --preset "$preset" -j "$jobs" --target "$target"
   local log
   log=$(mktemp)
-  ctest --preset "$preset" -j "$jobs" | tee "$log"
+  # The session against the Windows program runs after its build, below.
+  ctest --preset "$preset" -j "$jobs" -E '^end_to_end_windows$' | tee "$log"
   local total
   total=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log")
   rm -f "$log"
