@@ -1,33 +1,13 @@
 #include "conversion/exercise_2a_lexical_cast.h"
 
 #include "conversion/labelled_line.h"
+#include "conversion/sixteen_digits.h"
 #include "generic/Bruch.h"
 #include "shell/MarrowU.h"
 
 #include <boost/lexical_cast.hpp>
 
-#include <ostream>
 #include <string>
-
-namespace {
-
-// Boost writes a double with 17 significant digits ("1.2344999999999999");
-// this run shows it in the general notation with 16. The wrapper still goes
-// through boost::lexical_cast, which writes it with this insertion.
-struct SixteenDigits
-{
-    double value;
-};
-
-std::ostream& operator<<(std::ostream& out, SixteenDigits number)
-{
-    const std::streamsize precision = out.precision(16);
-    out << number.value;
-    out.precision(precision);
-    return out;
-}
-
-} // namespace
 
 void exercise_2a_lexical_cast()
 {

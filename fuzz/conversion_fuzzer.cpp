@@ -2,6 +2,7 @@
 // fraction's order, checked on arbitrary input against the references in
 // reference.h. The input is read as text, and its first bytes as numbers.
 #include "conversion/conversions.h"
+#include "conversion/sixteen_digits.h"
 #include "fuzz/reference.h"
 #include "generic/Bruch.h"
 
@@ -130,22 +131,6 @@ void check_text_to_value(const std::string& text)
     bool ok = !(is_true || is_false);
     const bool flag = string_to_bool(text, ok);
     require(flag == is_true && ok == (is_true || is_false), "string_to_bool", text);
-}
-
-// As the lexical-cast run writes its double: through boost::lexical_cast with
-// an insertion that asks for 16 significant digits. The run's own wrapper is
-// private to it, so this one repeats it.
-struct SixteenDigits
-{
-    double value;
-};
-
-std::ostream& operator<<(std::ostream& out, SixteenDigits number)
-{
-    const std::streamsize precision = out.precision(16);
-    out << number.value;
-    out.precision(precision);
-    return out;
 }
 
 // The written forms of values taken from the input's first bytes; each text

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <ostream>
+
+// Boost writes a double with 17 significant digits ("1.2344999999999999");
+// the lexical-cast run shows it in the general notation with 16. The wrapper
+// still goes through boost::lexical_cast, which writes it with this insertion.
+struct SixteenDigits
+{
+    double value;
+};
+
+inline std::ostream& operator<<(std::ostream& out, SixteenDigits number)
+{
+    const std::streamsize precision = out.precision(16);
+    out << number.value;
+    out.precision(precision);
+    return out;
+}
