@@ -3,6 +3,7 @@
 #include "broken_definitions.h"
 #include "expected_qt.h"
 #include "message_box.h"
+#include "thrown_exceptions.h"
 
 #include <Resources.h>
 
@@ -21,20 +22,14 @@ int RunWinMain()
     return WinMain(nullptr, nullptr, command_line, 0);
 }
 
-struct Thrown
-{
-    const char* what;
-    std::function<void()> raise;
-    QString message;
-};
-
-class ThrowingHandler : public FormTest, public ::testing::WithParamInterface<Thrown>
+class ThrowingHandler : public FormTest,
+                        public ::testing::WithParamInterface<thrown_exceptions::Case>
 {
 };
 
 TEST_P(ThrowingHandler, IsReportedInABoxAndTheProgramGoesOn)
 {
-    const Thrown& thrown = GetParam();
+    const thrown_exceptions::Case& thrown = GetParam();
     Form1->Button_1_1->OnClick = [&thrown](TObject*) {
         Form1->Memo1->Lines->Add("before");
         thrown.raise();
@@ -43,7 +38,7 @@ TEST_P(ThrowingHandler, IsReportedInABoxAndTheProgramGoesOn)
 
     const SeenMessageBox box = AnsweringMessageBoxes([] { Click("Button_1_1"); });
     EXPECT_EQ(box.count, 1);
-    EXPECT_EQ(box.text, thrown.message);
+    EXPECT_EQ(box.text, QString::fromStdString(thrown.message));
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_EQ(MemoLines(), (QStringList{"Memo1", "before"}));
 
@@ -55,18 +50,8 @@ TEST_P(ThrowingHandler, IsReportedInABoxAndTheProgramGoesOn)
     EXPECT_FALSE(Application->Failed());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, ThrowingHandler,
-    ::testing::Values(
-        Thrown{"Exception", [] { throw Exception("Something failed"); }, "Something failed"},
-        Thrown{"std::exception", [] { throw std::runtime_error("bad value 17"); }, "bad value 17"},
-        Thrown{"std::bad_alloc", [] { throw std::bad_alloc(); }, "std::bad_alloc"},
-        Thrown{"anything else", [] { throw 42; }, ""}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Kinds, ThrowingHandler, ::testing::ValuesIn(thrown_exceptions::cases),
+                         thrown_exceptions::Name);
 
 // WinMain with the definition TFORM1 replaced; the real one is put back after.
 class Definition : public ::testing::Test

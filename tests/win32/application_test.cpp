@@ -3,6 +3,7 @@
 #include "broken_definitions.h"
 #include "expected_lines.h"
 #include "message_box.h"
+#include "thrown_exceptions.h"
 
 #include <Resources.h>
 
@@ -19,20 +20,14 @@ int RunWinMain()
     return WinMain(none, none, command_line, 0);
 }
 
-struct Thrown
-{
-    const char* what;
-    std::function<void()> raise;
-    const wchar_t* message;
-};
-
-class ThrowingHandler : public FormTest, public ::testing::WithParamInterface<Thrown>
+class ThrowingHandler : public FormTest,
+                        public ::testing::WithParamInterface<thrown_exceptions::Case>
 {
 };
 
 TEST_P(ThrowingHandler, IsReportedInABoxAndTheProgramGoesOn)
 {
-    const Thrown& thrown = GetParam();
+    const thrown_exceptions::Case& thrown = GetParam();
     Form1->Button_1_1->OnClick = [&thrown](TObject*) {
         Form1->Memo1->Lines->Add("before");
         thrown.raise();
@@ -40,7 +35,7 @@ TEST_P(ThrowingHandler, IsReportedInABoxAndTheProgramGoesOn)
     };
     const SeenMessageBox box = AnsweringMessageBoxes([] { Click(Form1->Button_1_1); });
     EXPECT_EQ(box.count, 1);
-    EXPECT_EQ(box.text, thrown.message);
+    EXPECT_EQ(Utf8(box.text), thrown.message);
     EXPECT_TRUE(box.error_icon);
     EXPECT_EQ(MemoLines(), (std::vector<std::string>{"Memo1", "before"}));
 
@@ -48,17 +43,12 @@ TEST_P(ThrowingHandler, IsReportedInABoxAndTheProgramGoesOn)
     Click(Form1->Button_1_3);
     EXPECT_EQ(MemoLines(), (std::vector<std::string>{"Memo1", "before"}) + expected::button_1_3);
     EXPECT_TRUE(IsWindowVisible(Hwnd(*Form1)));
+    // A failed click is no failed program.
+    EXPECT_FALSE(Application->Failed());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, ThrowingHandler,
-    ::testing::Values(Thrown{"Exception", [] { throw Exception("Something failed \xe2\x82\xac"); },
-                             L"Something failed \u20ac"},
-                      Thrown{"StdException", [] { throw std::runtime_error("bad value 17"); },
-                             L"bad value 17"},
-                      Thrown{"BadAlloc", [] { throw std::bad_alloc(); }, L"std::bad_alloc"},
-                      Thrown{"AnythingElse", [] { throw 42; }, L""}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Kinds, ThrowingHandler, ::testing::ValuesIn(thrown_exceptions::cases),
+                         thrown_exceptions::Name);
 
 // WinMain with the definition TFORM1 replaced; the real one is put back after.
 class BrokenDefinition : public ::testing::TestWithParam<broken_definitions::Case>
