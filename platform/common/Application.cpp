@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <exception>
 #include <map>
-#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -63,8 +62,7 @@ void Build(TForm& form, const FormDefinition& definition, const PublishedMembers
     form.PixelsPerInch = definition.pixels_per_inch;
     form.SetName(Text(definition.name));
 
-    std::set<std::string> bound;
-    std::map<std::string, TControl*> by_name;
+    std::map<std::string, TControl*> by_name; // every control made, each bound to its field
     std::vector<TControl*> created;
     for (const ControlDefinition& control : definition.controls) {
         const auto make = control_classes.find(control.class_name);
@@ -82,7 +80,6 @@ void Build(TForm& form, const FormDefinition& definition, const PublishedMembers
         if (!field->assign(form, made))
             throw std::runtime_error("the class of " + control.name + " does not fit the field " +
                                      class_name + "::" + control.name);
-        bound.insert(control.name);
 
         made->SetBounds(control.left, control.top, control.width, control.height);
         auto* memo = dynamic_cast<TMemo*>(made);
@@ -101,7 +98,7 @@ void Build(TForm& form, const FormDefinition& definition, const PublishedMembers
         button->OnClick = handler->bind(form);
     }
     for (const auto& field : members.fields)
-        if (bound.count(field.name) == 0)
+        if (by_name.count(field.name) == 0)
             throw std::runtime_error("no control for the field " + class_name + "::" + field.name);
 
     if (definition.caption)

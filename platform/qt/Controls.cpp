@@ -27,10 +27,9 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     QWidget* widget = window_->widget;
     if (widget == nullptr)
         return;
-    // The toolkit's pixels are 96 to the inch; it scales them to the screen.
     const auto* form = dynamic_cast<const TForm*>(Owner());
     const int resolution = form != nullptr ? form->PixelsPerInch : 96;
-    const auto scaled = [resolution](int value) { return value * 96 / resolution; };
+    const auto scaled = [resolution](int value) { return ToolkitPixels(value, resolution); };
     widget->setGeometry(scaled(ALeft), scaled(ATop), scaled(AWidth), scaled(AHeight));
 }
 

@@ -69,13 +69,14 @@ void TForm::SetCaption(const AnsiString& Caption)
 void TForm::SetPosition(int ALeft, int ATop)
 {
     if (QWidget* window = Widget(*this))
-        window->move(ALeft * 96 / PixelsPerInch, ATop * 96 / PixelsPerInch);
+        window->move(ToolkitPixels(ALeft, PixelsPerInch), ToolkitPixels(ATop, PixelsPerInch));
 }
 
 void TForm::SetClientSize(int AClientWidth, int AClientHeight)
 {
     if (QWidget* window = Widget(*this))
-        window->resize(AClientWidth * 96 / PixelsPerInch, AClientHeight * 96 / PixelsPerInch);
+        window->resize(ToolkitPixels(AClientWidth, PixelsPerInch),
+                       ToolkitPixels(AClientHeight, PixelsPerInch));
 }
 
 void TForm::SetColor(TColor Color)
@@ -98,7 +99,7 @@ void TForm::SetFont(const AnsiString& Name, int Height)
     // A negative height counts the character without its internal leading,
     // which is what the toolkit's pixel size is.
     if (Height != 0)
-        font.setPixelSize(std::max(1, std::abs(Height) * 96 / PixelsPerInch));
+        font.setPixelSize(std::max(1, ToolkitPixels(std::abs(Height), PixelsPerInch)));
     window->setFont(font);
 }
 

@@ -11,3 +11,10 @@ struct TControl::Window
     // never a dangling pointer.
     QWidget* widget = nullptr;
 };
+
+// A length given at pixels_per_inch in the toolkit's pixels, which are 96 to
+// the inch and which the toolkit scales to the screen.
+inline int ToolkitPixels(int value, int pixels_per_inch)
+{
+    return value * 96 / pixels_per_inch;
+}

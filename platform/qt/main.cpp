@@ -1,9 +1,9 @@
 // The process's entry point on Linux: answers the command line's questions,
 // starts the toolkit, and hands over to the program's WinMain.
 #include "Forms.h"
+#include "Process.h"
 #include "TerminationSignals.h"
 #include "Toolkit.h"
-#include "WinMain.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -14,10 +14,6 @@
 #include <string>
 
 namespace {
-
-// The exit code of a start that failed after the toolkit started; a toolkit
-// that cannot start ends the process with 1.
-constexpr int start_failed = 2;
 
 std::string program = "marrow";
 
@@ -65,13 +61,6 @@ int main(int argc, char* argv[])
 
     const Toolkit toolkit(argc, argv);
 
-    int result = 0;
-    {
-        const TerminationSignals termination(CloseEverything);
-        char command_line[] = "";
-        result = WinMain(nullptr, nullptr, command_line, 0);
-    }
-    // The forms go before the toolkit does.
-    Application->DestroyComponents();
-    return Application->Failed() ? start_failed : result;
+    const TerminationSignals termination(CloseEverything);
+    return RunWinMain();
 }

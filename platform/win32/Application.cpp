@@ -50,14 +50,11 @@ Icon IconFromGroup(std::string_view group, int size)
                                          size, size, LR_DEFAULTCOLOR));
 }
 
+// The form that hwnd belongs to: a top-level window that the backend made.
 HWND FormWindow(HWND hwnd)
 {
     HWND top = hwnd != nullptr ? GetAncestor(hwnd, GA_ROOT) : nullptr;
-    wchar_t name[32] = {};
-    if (top == nullptr || GetClassNameW(top, name, 32) == 0 ||
-        std::wcscmp(name, L"MarrowForm") != 0)
-        return nullptr;
-    return top;
+    return win32::WindowOf(top) != nullptr ? top : nullptr;
 }
 
 bool IsClass(HWND hwnd, const wchar_t* class_name)
