@@ -11,9 +11,9 @@
 #   MARROW_ICON_PNG_<N>  the path of the <N> px PNG, for each size
 #   MARROW_ICON_PNGS     all the PNG paths
 #   MARROW_ICON_ICO      the path of the .ico
-# Installs the PNGs under share/icons/hicolor, except when building for
-# Windows. A target that embeds one of the files depends on it through its path
-# (add_custom_command DEPENDS, or a source file); add_dependencies(<target>
+# A backend's packaging installs what its platform wants of them. A target
+# that embeds one of the files depends on it through its path (a custom
+# command's DEPENDS, or a source file); add_dependencies(<target>
 # marrow_icons) orders the build otherwise. A second call only sets the
 # variables again: the rules exist once.
 #
@@ -70,12 +70,4 @@ function(marrow_render_icons svg)
     VERBATIM)
 
   add_custom_target(marrow_icons ALL DEPENDS ${pngs} ${ico})
-
-  if(NOT CMAKE_SYSTEM_NAME STREQUAL "Windows")
-    include(GNUInstallDirs)
-    foreach(size IN LISTS MARROW_ICON_SIZES)
-      install(FILES ${dir}/hicolor/${size}x${size}/apps/marrow.png
-              DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
-    endforeach()
-  endif()
 endfunction()

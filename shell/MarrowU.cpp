@@ -1,11 +1,11 @@
 #include "shell/MarrowU.h"
 
-#include "conversion/boolean_runs.h"
-#include "conversion/exercise_2a.h"
-#include "conversion/exercise_2a_lexical_cast.h"
-#include "generic/maximum_and_for_each_run.h"
-#include "generic/relational_operators_run.h"
-#include "generic/selection_sort_run.h"
+#include "shell/runs/boolean_runs.h"
+#include "shell/runs/exercise_2a.h"
+#include "shell/runs/exercise_2a_lexical_cast.h"
+#include "shell/runs/maximum_and_for_each_run.h"
+#include "shell/runs/relational_operators_run.h"
+#include "shell/runs/selection_sort_run.h"
 
 TForm1* Form1;
 

@@ -1,9 +1,9 @@
-#include "conversion/exercise_2a.h"
+#include "shell/runs/exercise_2a.h"
 
 #include "conversion/conversions.h"
-#include "conversion/labelled_line.h"
 #include "generic/Bruch.h"
 #include "shell/MarrowU.h"
+#include "shell/runs/labelled_line.h"
 
 namespace {
 

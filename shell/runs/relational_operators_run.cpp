@@ -1,4 +1,4 @@
-#include "generic/relational_operators_run.h"
+#include "shell/runs/relational_operators_run.h"
 
 #include "generic/Bruch.h"
 #include "generic/relational_operators.h"

@@ -1,4 +1,4 @@
-#include "generic/print_int.h"
+#include "shell/runs/print_int.h"
 
 #include "shell/MarrowU.h"
 

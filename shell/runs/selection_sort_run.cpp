@@ -1,4 +1,4 @@
-#include "generic/selection_sort_run.h"
+#include "shell/runs/selection_sort_run.h"
 
 #include "generic/selection_sort.h"
 #include "shell/MarrowU.h"

@@ -1,9 +1,9 @@
-#include "conversion/exercise_2a_lexical_cast.h"
+#include "shell/runs/exercise_2a_lexical_cast.h"
 
-#include "conversion/labelled_line.h"
 #include "conversion/sixteen_digits.h"
 #include "generic/Bruch.h"
 #include "shell/MarrowU.h"
+#include "shell/runs/labelled_line.h"
 
 #include <boost/lexical_cast.hpp>
 

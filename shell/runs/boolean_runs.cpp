@@ -1,8 +1,8 @@
-#include "conversion/boolean_runs.h"
+#include "shell/runs/boolean_runs.h"
 
 #include "conversion/conversions.h"
-#include "conversion/labelled_line.h"
 #include "shell/MarrowU.h"
+#include "shell/runs/labelled_line.h"
 
 #include <boost/lexical_cast.hpp>
 

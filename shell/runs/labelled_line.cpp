@@ -1,4 +1,4 @@
-#include "conversion/labelled_line.h"
+#include "shell/runs/labelled_line.h"
 
 #include "shell/MarrowU.h"
 

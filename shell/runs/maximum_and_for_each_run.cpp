@@ -1,8 +1,8 @@
-#include "generic/maximum_and_for_each_run.h"
+#include "shell/runs/maximum_and_for_each_run.h"
 
 #include "generic/for_each_element.h"
 #include "generic/maximum.h"
-#include "generic/print_int.h"
+#include "shell/runs/print_int.h"
 
 #include <vector>
 

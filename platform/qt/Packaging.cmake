@@ -1,37 +1,9 @@
-# The packages that cpack makes in the build directory.
-#
-# For Windows:
-if(WIN32)
-  # An installer and a ZIP: cpack in the build directory. Only the program:
-  # the desktop entry and the scalable icon are for Linux desktops.
-  set(CPACK_GENERATOR "NSIS;ZIP")
-  set(CPACK_PACKAGE_NAME Marrow)
-  set(CPACK_PACKAGE_VENDOR "Marrow developers")
-  set(CPACK_PACKAGE_INSTALL_DIRECTORY Marrow)
-  set(CPACK_PACKAGE_EXECUTABLES marrow Marrow)
-  set(CPACK_STRIP_FILES ON)
-  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-    set(CPACK_SYSTEM_NAME win64)
-    set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-  else()
-    set(CPACK_SYSTEM_NAME win32)
-  endif()
-  set(CPACK_NSIS_DISPLAY_NAME Marrow)
-  set(CPACK_NSIS_MUI_ICON ${MARROW_ICON_ICO})
-  set(CPACK_NSIS_MUI_UNIICON ${MARROW_ICON_ICO})
-  set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\\\marrow.exe")
-  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/platform/win32/PackageContents.cmake)
-  include(CPack)
-  return()
-endif()
-
-
-# For Debian: the package and the data that goes with the program on a Linux
-# desktop: the manual page, the AppStream metainfo, the copyright file, the
-# Debian changelog and lintian's overrides, all in packaging/.
-
+# The Debian package that cpack makes in the build directory, and the data
+# that goes with the program on a Linux desktop: the desktop entry and the
+# icons, the manual page, the AppStream metainfo, the copyright file, the
+# Debian changelog and lintian's overrides, all in packaging/ here.
 include(GNUInstallDirs)
-set(MARROW_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+set(MARROW_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR}/packaging)
 set(MARROW_METAINFO_ID org.example.marrow)
 
 # Debian ships manual pages and changelogs compressed, without a time stamp in
@@ -50,6 +22,13 @@ foreach(file marrow.1 changelog)
 endforeach()
 add_custom_target(marrow_packaging_data ALL DEPENDS ${marrow_compressed})
 
+install(FILES ${MARROW_PACKAGING_DIR}/marrow.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/shell/MAINICON.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME marrow.svg)
+foreach(size IN LISTS MARROW_ICON_SIZES)
+  install(FILES ${MARROW_ICON_PNG_${size}}
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
 install(FILES ${CMAKE_BINARY_DIR}/packaging/marrow.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${MARROW_PACKAGING_DIR}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME marrow)
@@ -92,6 +71,6 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 # The generator strips as it splits: CPACK_STRIP_FILES would strip before it,
 # leaving no symbols to split off.
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb_strip_comments.cmake)
-set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb_fix_dbgsym.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${MARROW_PACKAGING_DIR}/deb_strip_comments.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${MARROW_PACKAGING_DIR}/deb_fix_dbgsym.cmake)
 include(CPack)

@@ -1,3 +1,11 @@
+# The Qt 6 Widgets backend's part of the build, included by the top level
+# before anything is built: the toolkit, and how resources are embedded.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets)
+if(BUILD_TESTING)
+  find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
+endif()
+find_package(Boost 1.74 REQUIRED)
+
 # marrow_embed_resource(<target> <NAME> <file>): embeds <file> in <target>
 # through Qt's resource system, found at run time as the resource <NAME>.
 function(marrow_embed_resource target name file)
