@@ -59,7 +59,7 @@ class Definition : public ::testing::Test
 public:
     void SetUp() override
     {
-        const auto definition = FindResource("TFORM1");
+        const auto definition = ResourceData("TFORM1");
         ASSERT_TRUE(definition.has_value());
         embedded_ = *definition;
         real_ = std::string(embedded_);
@@ -174,7 +174,7 @@ TEST(Initialize, TakesTheApplicationIconFromMAINICON)
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(64, 64)});
     // A PNG, as the toolkit reads it.
-    EXPECT_TRUE(FindResource("MAINICON")->starts_with("\x89PNG\r\n\x1a\n"));
+    EXPECT_TRUE(ResourceData("MAINICON")->starts_with("\x89PNG\r\n\x1a\n"));
     const QImage picture = icon.pixmap(64, 64).toImage();
     EXPECT_EQ(qAlpha(picture.pixel(32, 32)), 255);
     EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
@@ -182,7 +182,7 @@ TEST(Initialize, TakesTheApplicationIconFromMAINICON)
 
 TEST(Initialize, AMalformedIconIsLeftOut)
 {
-    const std::string_view embedded = *FindResource("MAINICON");
+    const std::string_view embedded = *ResourceData("MAINICON");
     const std::string signature_only = std::string(embedded.substr(0, 8));
     const std::string no_picture = "not a picture";
     for (const std::string& broken : {std::string(), signature_only, no_picture}) {

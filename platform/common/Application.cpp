@@ -2,8 +2,10 @@
 
 #include "Backend.h"
 #include "FormDefinition.h"
+#include "Process.h"
 #include "Resources.h"
 #include "StdCtrls.h"
+#include "WinMain.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +14,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -129,6 +132,12 @@ void Build(TForm& form, const FormDefinition& definition, const PublishedMembers
 
 TApplication application;
 
+constexpr int start_failed = 2;
+
+// While the main form runs; and what is to happen once it has stopped.
+bool running = false;
+std::function<void()> after_run;
+
 } // namespace
 
 TApplication* Application = &application;
@@ -137,7 +146,9 @@ TApplication::TApplication() : TComponent(nullptr) {}
 
 void TApplication::Initialize()
 {
-    if (const auto icon = FindResource("MAINICON"))
+    // A new run starts with nothing failed.
+    failed_ = false;
+    if (const auto icon = ResourceData("MAINICON"))
         backend::SetApplicationIcon(*icon);
 }
 
@@ -145,7 +156,7 @@ void TApplication::LoadForm(TForm& form, const PublishedMembers& members)
 {
     const std::string resource = ResourceName(members.class_name);
     const std::string where = "Form definition " + resource + ": ";
-    const auto text = FindResource(resource);
+    const auto text = ResourceData(resource);
     if (!text)
         throw Exception(Text(where + "not found"));
     try {
@@ -157,8 +168,33 @@ void TApplication::LoadForm(TForm& form, const PublishedMembers& members)
 
 void TApplication::Run()
 {
-    if (main_form_ != nullptr)
-        backend::RunUntilClosed(*main_form_);
+    if (main_form_ == nullptr)
+        return;
+    running = true;
+    try {
+        backend::Run(*main_form_, [] {
+            running = false;
+            if (after_run)
+                std::exchange(after_run, nullptr)();
+        });
+    } catch (...) {
+        running = false;
+        throw;
+    }
+}
+
+void RunWinMain(std::function<void(int exit_code)> ended)
+{
+    char command_line[] = "";
+    const int result = WinMain(nullptr, nullptr, command_line, 0);
+    auto end = [result, ended = std::move(ended)] {
+        Application->DestroyComponents();
+        ended(Application->Failed() ? start_failed : result);
+    };
+    if (running)
+        after_run = std::move(end);
+    else
+        end();
 }
 
 void TApplication::ShowException(Exception* E)

@@ -1,9 +1,11 @@
 #pragma once
 
-// What each backend provides to the backend-neutral part of the layer. Only
-// the layer includes this header.
+// The functions that each backend provides to the backend-neutral part of the
+// layer, besides the members of the interface's classes that README.md here
+// lists. Only the layer includes this header.
 #include "Forms.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,11 +19,16 @@ std::optional<std::string_view> FindEmbeddedResource(const std::string& name);
 // toolkit cannot read leaves the platform's default icon.
 void SetApplicationIcon(std::string_view picture);
 
-// Shows the form and processes events until it is closed, by the user, the
-// session or a termination request.
-void RunUntilClosed(TForm& form);
+// Shows the form, and calls closed once when it has closed: by the user, the
+// session, a termination request, Close, or its destruction. A backend with an
+// event loop of its own runs it until then and returns after closed; one whose
+// platform runs the loop (a browser page) returns at once, and calls closed
+// later from an event of its own, never from inside a destructor.
+void Run(TForm& form, std::function<void()> closed);
 
-// A modal message box with the error icon and one OK button.
+// A modal message box with the error icon, the text and one OK button. It
+// blocks until answered where the platform can block; elsewhere it returns at
+// once and the box stays over the page until answered.
 void ShowErrorBox(TForm* owner, const AnsiString& text);
 
 } // namespace backend

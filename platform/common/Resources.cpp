@@ -19,7 +19,7 @@ void RegisterResource(const std::string& name, std::string_view data)
     Registered().insert_or_assign(name, data);
 }
 
-std::optional<std::string_view> FindResource(const std::string& name)
+std::optional<std::string_view> ResourceData(const std::string& name)
 {
     const auto found = Registered().find(name);
     if (found != Registered().end())

@@ -1,7 +1,7 @@
 #include "Controls.h"
 
-#include "Forms.h"
 #include "QtWidget.h"
+#include "Scaling.h"
 #include "Window.h"
 
 #include <QAbstractButton>
@@ -27,9 +27,10 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     QWidget* widget = window_->widget;
     if (widget == nullptr)
         return;
-    const auto* form = dynamic_cast<const TForm*>(Owner());
-    const int resolution = form != nullptr ? form->PixelsPerInch : 96;
-    const auto scaled = [resolution](int value) { return ToolkitPixels(value, resolution); };
+    const int resolution = DesignResolution(Owner());
+    const auto scaled = [resolution](int value) {
+        return Scaled(value, toolkit_resolution, resolution);
+    };
     widget->setGeometry(scaled(ALeft), scaled(ATop), scaled(AWidth), scaled(AHeight));
 }
 
@@ -45,12 +46,6 @@ void TControl::SetName(const AnsiString& NewName)
     // memo) by its name.
     if (qobject_cast<QAbstractButton*>(widget) == nullptr)
         widget->setAccessibleName(name);
-}
-
-TControl::Window* TControl::ParentWindow(TComponent* owner)
-{
-    auto* control = dynamic_cast<TControl*>(owner);
-    return control != nullptr ? &control->Handle() : nullptr;
 }
 
 QWidget* QtWidget(const TControl& control)

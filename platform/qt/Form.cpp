@@ -1,27 +1,29 @@
 #include "Forms.h"
 
 #include "Backend.h"
+#include "Scaling.h"
 #include "Window.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPalette>
 #include <QWidget>
 
-#include <cstdlib>
+#include <algorithm>
 #include <functional>
 
 namespace {
 
 // The window of a form; tells the application when the user closes it.
-class FormWindow final : public QWidget
+class FormWidget final : public QWidget
 {
 public:
     std::function<void()> closed;
 
     // A window destroyed while it is shown is closed too.
-    ~FormWindow() override
+    ~FormWidget() override
     {
         if (closed)
             closed();
@@ -41,10 +43,15 @@ QWidget* Widget(const TForm& form)
     return form.Handle().widget;
 }
 
+int ToolkitPixels(const TForm& form, int value)
+{
+    return Scaled(value, toolkit_resolution, form.PixelsPerInch);
+}
+
 } // namespace
 
 TForm::TForm(TComponent* AOwner)
-    : TControl(AOwner, std::make_unique<Window>(Window{new FormWindow}))
+    : TControl(AOwner, std::make_unique<Window>(Window{new FormWidget}))
 {
 }
 
@@ -69,14 +76,13 @@ void TForm::SetCaption(const AnsiString& Caption)
 void TForm::SetPosition(int ALeft, int ATop)
 {
     if (QWidget* window = Widget(*this))
-        window->move(ToolkitPixels(ALeft, PixelsPerInch), ToolkitPixels(ATop, PixelsPerInch));
+        window->move(ToolkitPixels(*this, ALeft), ToolkitPixels(*this, ATop));
 }
 
 void TForm::SetClientSize(int AClientWidth, int AClientHeight)
 {
     if (QWidget* window = Widget(*this))
-        window->resize(ToolkitPixels(AClientWidth, PixelsPerInch),
-                       ToolkitPixels(AClientHeight, PixelsPerInch));
+        window->resize(ToolkitPixels(*this, AClientWidth), ToolkitPixels(*this, AClientHeight));
 }
 
 void TForm::SetColor(TColor Color)
@@ -97,9 +103,16 @@ void TForm::SetFont(const AnsiString& Name, int Height)
     if (!Name.IsEmpty())
         font.setFamily(QString::fromUtf8(Name.c_str()));
     // A negative height counts the character without its internal leading,
-    // which is what the toolkit's pixel size is.
-    if (Height != 0)
-        font.setPixelSize(std::max(1, ToolkitPixels(std::abs(Height), PixelsPerInch)));
+    // which is what the toolkit's pixel size is; a positive one the whole
+    // cell, which the font's own proportions turn into a pixel size.
+    if (Height < 0)
+        font.setPixelSize(std::max(1, ToolkitPixels(*this, -Height)));
+    if (Height > 0) {
+        const int cell = std::max(1, ToolkitPixels(*this, Height));
+        font.setPixelSize(cell);
+        const int measured = QFontMetrics(font).height();
+        font.setPixelSize(std::max(1, Scaled(cell, cell, std::max(1, measured))));
+    }
     window->setFont(font);
 }
 
@@ -115,15 +128,18 @@ void TForm::SetTabOrder(const std::vector<TControl*>& Controls)
     }
 }
 
-void backend::RunUntilClosed(TForm& form)
+void backend::Run(TForm& form, std::function<void()> closed)
 {
-    auto* window = static_cast<FormWindow*>(form.Handle().widget);
-    if (window == nullptr)
+    auto* window = static_cast<FormWidget*>(form.Handle().widget);
+    if (window == nullptr) {
+        closed();
         return;
+    }
     QEventLoop loop;
     window->closed = [&loop] { loop.quit(); };
     form.Show();
     loop.exec();
-    if (window = static_cast<FormWindow*>(form.Handle().widget); window != nullptr)
+    if (window = static_cast<FormWidget*>(form.Handle().widget); window != nullptr)
         window->closed = nullptr;
+    closed();
 }

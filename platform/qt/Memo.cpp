@@ -1,7 +1,6 @@
 #include "StdCtrls.h"
 
-#include "OneLine.h"
-#include "SysUtils.h"
+#include "MemoLines.h"
 #include "Window.h"
 
 #include <QGuiApplication>
@@ -24,33 +23,33 @@ namespace {
 // block, closed when the loop regains control: the document is laid out and the
 // memo scrolled to its newest line once per click instead of once per line, so
 // the cost of a click does not grow with the lines already in the memo.
-class TMemoStrings final : public TStrings
+class DocumentLines final : public MemoLines
 {
 public:
-    explicit TMemoStrings(QPlainTextEdit* edit) : edit_(edit) {}
-    ~TMemoStrings() override { CloseBatch(); }
-    TMemoStrings(const TMemoStrings&) = delete;
-    TMemoStrings& operator=(const TMemoStrings&) = delete;
-
-    int Add(const AnsiString& S) override
-    {
-        if (edit_ == nullptr)
-            throw Exception("A line cannot be added: the memo's window has been destroyed");
-        if (!batch_)
-            OpenBatch();
-        // Also after text typed at the end of the last line, the new text
-        // starts a line of its own: one insert of the line break and the line,
-        // as the document splits it into its block itself.
-        std::string line = OneLine(S.c_str());
-        if (!edit_->document()->isEmpty())
-            line.insert(line.begin(), '\n');
-        batch_->insertText(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
-        ++added_;
-        // The batch's cursor stays at the end: the new line is the last one.
-        return edit_->document()->blockCount() - 1;
-    }
+    explicit DocumentLines(QPlainTextEdit* edit) : edit_(edit) {}
+    ~DocumentLines() override { CloseBatch(); }
+    DocumentLines(const DocumentLines&) = delete;
+    DocumentLines& operator=(const DocumentLines&) = delete;
 
 private:
+    bool HasWindow() const override { return edit_ != nullptr; }
+
+    int Count() override
+    {
+        const QTextDocument* document = edit_->document();
+        return document->isEmpty() ? 0 : document->blockCount();
+    }
+
+    void Append(const std::string& text) override
+    {
+        if (!batch_)
+            OpenBatch();
+        // One insert of the line break and the line: the document splits it
+        // into its block itself. The batch's cursor stays at the end.
+        batch_->insertText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        ++added_;
+    }
+
     void OpenBatch()
     {
         QTextDocument* document = edit_->document();
@@ -125,7 +124,7 @@ QPlainTextEdit* Edit(const TMemo& memo)
 TMemo::TMemo(TComponent* AOwner)
     : TControl(AOwner, std::make_unique<Window>(Window{NewMemoWidget(ParentWindow(AOwner))}))
 {
-    lines_ = std::make_unique<TMemoStrings>(Edit(*this));
+    lines_ = std::make_unique<DocumentLines>(Edit(*this));
     Lines = lines_.get();
 }
 

@@ -12,9 +12,5 @@ struct TControl::Window
     QWidget* widget = nullptr;
 };
 
-// A length given at pixels_per_inch in the toolkit's pixels, which are 96 to
-// the inch and which the toolkit scales to the screen.
-inline int ToolkitPixels(int value, int pixels_per_inch)
-{
-    return value * 96 / pixels_per_inch;
-}
+// The toolkit's pixels are 96 to the inch; it scales them to the screen.
+constexpr int toolkit_resolution = 96;

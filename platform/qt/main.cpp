@@ -62,5 +62,8 @@ int main(int argc, char* argv[])
     const Toolkit toolkit(argc, argv);
 
     const TerminationSignals termination(CloseEverything);
-    return RunWinMain();
+    // The toolkit's loop blocks: the run has ended when RunWinMain returns.
+    int exit_code = EXIT_FAILURE;
+    RunWinMain([&exit_code](int code) { exit_code = code; });
+    return exit_code;
 }

@@ -50,8 +50,9 @@ Icon IconFromGroup(std::string_view group, int size)
                                          size, size, LR_DEFAULTCOLOR));
 }
 
-// The form that hwnd belongs to: a top-level window that the backend made.
-HWND FormWindow(HWND hwnd)
+// The form's window that hwnd belongs to: a top-level window that the backend
+// made.
+HWND FormAncestor(HWND hwnd)
 {
     HWND top = hwnd != nullptr ? GetAncestor(hwnd, GA_ROOT) : nullptr;
     return win32::WindowOf(top) != nullptr ? top : nullptr;
@@ -76,7 +77,7 @@ bool FormKey(const MSG& message)
 {
     if (message.message != WM_KEYDOWN)
         return false;
-    HWND form = FormWindow(message.hwnd);
+    HWND form = FormAncestor(message.hwnd);
     if (form == nullptr)
         return false;
     const HWND focus = GetFocus();
@@ -139,11 +140,13 @@ void SetApplicationIcon(std::string_view picture)
     small_icon = std::move(small);
 }
 
-void RunUntilClosed(TForm& form)
+void Run(TForm& form, std::function<void()> closed)
 {
-    TControl::Window& window = form.Handle();
-    if (window.hwnd == nullptr)
+    win32::FormWindow& window = win32::WindowOf(form);
+    if (window.hwnd == nullptr) {
+        closed();
         return;
+    }
     window.closed = [] { PostQuitMessage(0); };
     form.Show();
     MSG message;
@@ -156,6 +159,7 @@ void RunUntilClosed(TForm& form)
     // Unless a handler destroyed the form.
     if (Application->MainForm() == &form)
         window.closed = nullptr;
+    closed();
 }
 
 void ShowErrorBox(TForm* owner, const AnsiString& text)

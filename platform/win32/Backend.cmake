@@ -14,7 +14,7 @@ target_include_directories(Boost::headers SYSTEM INTERFACE ${MARROW_BOOST_ROOT})
 add_link_options(-static-libgcc -static-libstdc++ -static)
 
 # marrow_embed_resource(<target> <NAME> <file>): embeds <file> in <target> as
-# RCDATA named <NAME>, found at run time with FindResource: the way the
+# RCDATA named <NAME>, found at run time by name: the way the
 # platform's class library has always stored forms.
 function(marrow_embed_resource target name file)
   get_filename_component(input ${file} ABSOLUTE)

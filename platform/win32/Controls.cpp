@@ -1,6 +1,7 @@
 #include "Controls.h"
 
 #include "Forms.h"
+#include "Scaling.h"
 #include "Win32Window.h"
 #include "Window.h"
 
@@ -73,11 +74,6 @@ int DpiOf(HWND hwnd)
     return dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
 }
 
-int Scaled(int value, int dpi, int pixels_per_inch)
-{
-    return MulDiv(value, dpi, pixels_per_inch);
-}
-
 std::wstring Wide(std::string_view text)
 {
     if (text.empty())
@@ -89,25 +85,7 @@ std::wstring Wide(std::string_view text)
     return wide;
 }
 
-std::string Narrow(std::wstring_view text)
-{
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, narrow.data(), length, nullptr, nullptr);
-    return narrow;
-}
-
 } // namespace win32
-
-TControl::Window::~Window()
-{
-    if (font != nullptr)
-        DeleteObject(font);
-}
 
 TControl::TControl(TComponent* AOwner, std::unique_ptr<Window> window)
     : TComponent(AOwner), window_(std::move(window))
@@ -119,9 +97,6 @@ TControl::~TControl()
     // The controls inside this one go first, each with its own window; then
     // this one's window, so that no window outlives its control.
     DestroyComponents();
-    // A form destroyed while it is shown is closed too.
-    if (const auto closed = std::move(window_->closed))
-        closed();
     if (window_->hwnd != nullptr) {
         // A form's window procedure finds its form here; the form is gone.
         SetWindowLongPtrW(window_->hwnd, GWLP_USERDATA, 0);
@@ -135,10 +110,9 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     HWND hwnd = window_->hwnd;
     if (hwnd == nullptr)
         return;
-    const auto* form = dynamic_cast<const TForm*>(Owner());
-    const int resolution = form != nullptr ? form->PixelsPerInch : USER_DEFAULT_SCREEN_DPI;
+    const int resolution = DesignResolution(Owner());
     const int dpi = win32::DpiOf(GetParent(hwnd) != nullptr ? GetParent(hwnd) : hwnd);
-    const auto scaled = [&](int value) { return win32::Scaled(value, dpi, resolution); };
+    const auto scaled = [&](int value) { return Scaled(value, dpi, resolution); };
     SetWindowPos(hwnd, nullptr, scaled(ALeft), scaled(ATop), scaled(AWidth), scaled(AHeight),
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -149,12 +123,6 @@ void TControl::SetName(const AnsiString& NewName)
     // contents or a button's caption; screen readers name a button by its
     // caption. So the name stays the component's.
     TComponent::SetName(NewName);
-}
-
-TControl::Window* TControl::ParentWindow(TComponent* owner)
-{
-    auto* control = dynamic_cast<TControl*>(owner);
-    return control != nullptr ? &control->Handle() : nullptr;
 }
 
 HWND__* Win32Window(const TControl& control)

@@ -1,5 +1,6 @@
 #include "Forms.h"
 
+#include "Scaling.h"
 #include "SysUtils.h"
 #include "Window.h"
 
@@ -7,7 +8,7 @@
 
 #include <commctrl.h>
 
-#include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -36,9 +37,16 @@ SIZE WindowSize(HWND hwnd, int width, int height, int dpi)
     return SIZE{rect.right - rect.left, rect.bottom - rect.top};
 }
 
+// Tells whoever waits for the form to close, once.
+void Closed(win32::FormWindow& window)
+{
+    if (auto closed = std::exchange(window.closed, nullptr))
+        closed();
+}
+
 void ApplyFont(TForm& form)
 {
-    TControl::Window& window = form.Handle();
+    win32::FormWindow& window = win32::WindowOf(form);
     if (window.hwnd == nullptr || (window.font_name.empty() && window.font_height == 0))
         return;
     // The system's dialog font, with what the definition gives.
@@ -51,8 +59,7 @@ void ApplyFont(TForm& form)
     // A negative height counts the character without its internal leading, as
     // the system's does: the sign passes through.
     if (window.font_height != 0)
-        font.lfHeight =
-            win32::Scaled(window.font_height, win32::DpiOf(window.hwnd), form.PixelsPerInch);
+        font.lfHeight = Scaled(window.font_height, win32::DpiOf(window.hwnd), form.PixelsPerInch);
     font.lfCharSet = DEFAULT_CHARSET;
     HFONT made = CreateFontIndirectW(&font);
     if (made == nullptr)
@@ -79,12 +86,12 @@ void Rescale(TForm& form, const RECT& suggested)
     ApplyFont(form);
 }
 
-LRESULT Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
+LRESULT FormMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
 {
     TForm* form = FormOf(hwnd);
     if (form == nullptr)
         return DefWindowProcW(hwnd, message, wparam, lparam);
-    TControl::Window& window = form->Handle();
+    win32::FormWindow& window = win32::WindowOf(*form);
     switch (message) {
     case WM_COMMAND:
         if (TControl::Window* control = win32::WindowOf(reinterpret_cast<HWND>(lparam)))
@@ -94,12 +101,10 @@ LRESULT Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_CLOSE:
         // Hidden, not destroyed: the form owns its window until it goes.
         ShowWindow(hwnd, SW_HIDE);
-        if (window.closed)
-            window.closed();
+        Closed(window);
         return 0;
     case WM_DESTROY:
-        if (window.closed)
-            window.closed();
+        Closed(window);
         return 0;
     case WM_QUERYENDSESSION:
         return TRUE;
@@ -143,7 +148,7 @@ LRESULT CALLBACK FormProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
 {
     // No exception may cross into the system's code that called this.
     try {
-        return Handle(hwnd, message, wparam, lparam);
+        return FormMessage(hwnd, message, wparam, lparam);
     } catch (...) {
         Application->HandleException(FormOf(hwnd));
         return 0;
@@ -176,7 +181,7 @@ void RegisterFormClass()
 std::unique_ptr<TControl::Window> NewFormWindow()
 {
     RegisterFormClass();
-    auto window = std::make_unique<TControl::Window>();
+    auto window = std::make_unique<win32::FormWindow>();
     window->color = COLOR_BTNFACE;
     HWND hwnd =
         CreateWindowExW(WS_EX_CONTROLPARENT, form_class, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
@@ -199,6 +204,24 @@ HWND Hwnd(const TForm& form)
 }
 
 } // namespace
+
+namespace win32 {
+
+FormWindow::~FormWindow()
+{
+    // A form destroyed while it is shown is closed too.
+    Closed(*this);
+    if (font != nullptr)
+        DeleteObject(font);
+}
+
+FormWindow& WindowOf(const TForm& form)
+{
+    // Every form's window is made by NewFormWindow.
+    return static_cast<FormWindow&>(form.Handle());
+}
+
+} // namespace win32
 
 TForm::TForm(TComponent* AOwner) : TControl(AOwner, NewFormWindow())
 {
@@ -232,9 +255,8 @@ void TForm::SetPosition(int ALeft, int ATop)
     if (hwnd == nullptr)
         return;
     const int dpi = win32::DpiOf(hwnd);
-    SetWindowPos(hwnd, nullptr, win32::Scaled(ALeft, dpi, PixelsPerInch),
-                 win32::Scaled(ATop, dpi, PixelsPerInch), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd, nullptr, Scaled(ALeft, dpi, PixelsPerInch), Scaled(ATop, dpi, PixelsPerInch),
+                 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::SetClientSize(int AClientWidth, int AClientHeight)
@@ -243,22 +265,22 @@ void TForm::SetClientSize(int AClientWidth, int AClientHeight)
     if (hwnd == nullptr)
         return;
     const int dpi = win32::DpiOf(hwnd);
-    const SIZE size = WindowSize(hwnd, win32::Scaled(AClientWidth, dpi, PixelsPerInch),
-                                 win32::Scaled(AClientHeight, dpi, PixelsPerInch), dpi);
+    const SIZE size = WindowSize(hwnd, Scaled(AClientWidth, dpi, PixelsPerInch),
+                                 Scaled(AClientHeight, dpi, PixelsPerInch), dpi);
     SetWindowPos(hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::SetColor(TColor Color)
 {
-    Handle().color = Color == clBtnFace ? COLOR_BTNFACE : COLOR_WINDOW;
+    win32::WindowOf(*this).color = Color == clBtnFace ? COLOR_BTNFACE : COLOR_WINDOW;
     if (HWND hwnd = Hwnd(*this))
         InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 void TForm::SetFont(const AnsiString& Name, int Height)
 {
-    Handle().font_name = win32::Wide(Name.c_str());
-    Handle().font_height = Height;
+    win32::WindowOf(*this).font_name = win32::Wide(Name.c_str());
+    win32::WindowOf(*this).font_height = Height;
     ApplyFont(*this);
 }
 

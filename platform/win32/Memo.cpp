@@ -1,6 +1,6 @@
 #include "StdCtrls.h"
 
-#include "OneLine.h"
+#include "MemoLines.h"
 #include "SysUtils.h"
 #include "Window.h"
 
@@ -31,13 +31,25 @@ int LogicalLines(std::wstring_view text)
     return breaks + 1;
 }
 
+// The edit control breaks lines at CR LF only.
+std::wstring EditText(std::string_view text)
+{
+    std::wstring wide;
+    for (const wchar_t c : win32::Wide(text)) {
+        if (c == L'\n' && (wide.empty() || wide.back() != L'\r'))
+            wide += L'\r';
+        wide += c;
+    }
+    return wide;
+}
+
 // The memo's lines are the edit control's text; nothing is copied. The count
 // of lines is kept between appends and dropped when the user edits, so that an
 // append costs no pass over the whole text.
-class TMemoStrings final : public TStrings
+class EditLines final : public MemoLines
 {
 public:
-    explicit TMemoStrings(TControl::Window& window) : window_(window)
+    explicit EditLines(TControl::Window& window) : window_(window)
     {
         window_.command = [this](unsigned code) {
             if (code == EN_CHANGE && !appending_)
@@ -47,17 +59,22 @@ public:
 
     void Forget() { lines_.reset(); }
 
-    int Add(const AnsiString& S) override
+private:
+    bool HasWindow() const override { return window_.hwnd != nullptr; }
+
+    int Count() override
     {
         HWND edit = window_.hwnd;
-        if (edit == nullptr)
-            throw Exception("A line cannot be added: the memo's window has been destroyed");
-        const int length = GetWindowTextLengthW(edit);
         if (!lines_)
-            lines_ = length == 0 ? 0 : LogicalLines(Text(edit));
-        // Also after text typed at the end of the last line, the new text
-        // starts a line of its own.
-        const std::wstring line = (length == 0 ? L"" : L"\r\n") + win32::Wide(OneLine(S.c_str()));
+            lines_ = GetWindowTextLengthW(edit) == 0 ? 0 : LogicalLines(Text(edit));
+        return *lines_;
+    }
+
+    void Append(const std::string& text) override
+    {
+        HWND edit = window_.hwnd;
+        const int length = GetWindowTextLengthW(edit);
+        const std::wstring line = EditText(text);
 
         // The user's selection and caret stay where the user left them.
         DWORD start = 0;
@@ -71,10 +88,9 @@ public:
         SendMessageW(edit, EM_SETSEL, start, static_cast<LPARAM>(end));
         appending_ = false;
         SendMessageW(edit, WM_VSCROLL, SB_BOTTOM, 0);
-        return (*lines_)++;
+        ++*lines_;
     }
 
-private:
     TControl::Window& window_;
     std::optional<int> lines_;
     bool appending_ = false;
@@ -99,7 +115,7 @@ std::unique_ptr<TControl::Window> NewMemoWindow(TControl::Window* parent)
 
 TMemo::TMemo(TComponent* AOwner) : TControl(AOwner, NewMemoWindow(ParentWindow(AOwner)))
 {
-    lines_ = std::make_unique<TMemoStrings>(Handle());
+    lines_ = std::make_unique<EditLines>(Handle());
     Lines = lines_.get();
 }
 
@@ -115,14 +131,7 @@ void TMemo::SetText(const AnsiString& Text)
     HWND edit = Handle().hwnd;
     if (edit == nullptr)
         return;
-    // The edit control breaks lines at CR LF only.
-    std::wstring text;
-    for (const wchar_t c : win32::Wide(Text.c_str())) {
-        if (c == L'\n' && (text.empty() || text.back() != L'\r'))
-            text += L'\r';
-        text += c;
-    }
-    SetWindowTextW(edit, text.c_str());
+    SetWindowTextW(edit, EditText(Text.c_str()).c_str());
     // Setting the whole text does not notify a multi-line edit's parent.
-    static_cast<TMemoStrings*>(lines_.get())->Forget();
+    static_cast<EditLines*>(lines_.get())->Forget();
 }

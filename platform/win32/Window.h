@@ -3,7 +3,7 @@
 // The Win32 backend's window of a control, and the helpers its units share.
 // Only the backend includes this header; it names the window handle without
 // <windows.h>, which only the backend's .cpp files include.
-#include "Controls.h"
+#include "Forms.h"
 
 #include <functional>
 #include <optional>
@@ -17,7 +17,7 @@ struct HICON__;
 struct TControl::Window
 {
     Window() = default;
-    ~Window(); // after the window: releases what only the window used
+    virtual ~Window() = default;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
@@ -34,9 +34,16 @@ struct TControl::Window
         int left, top, width, height;
     };
     std::optional<Bounds> bounds;
+};
 
-    // A form's alone.
-    std::function<void()> closed; // the user, the session or Close closed it
+namespace win32 {
+
+// The window of a form, with what only a form has.
+struct FormWindow final : TControl::Window
+{
+    ~FormWindow() override; // after the window: releases the font it used
+
+    std::function<void()> closed; // the user, the session, Close or its end closed it
     int color = 0;                // the system colour of its background
     std::wstring font_name;
     int font_height = 0; // at the form's PixelsPerInch
@@ -44,7 +51,7 @@ struct TControl::Window
     HWND__* focus = nullptr; // the control that had the focus when it was left
 };
 
-namespace win32 {
+FormWindow& WindowOf(const TForm& form);
 
 // Makes hwnd the window of window: its destruction, from wherever, nulls
 // window.hwnd. For child controls made from the system's classes.
@@ -60,12 +67,8 @@ HWND__* NewChild(const wchar_t* class_name, unsigned long style, unsigned long e
 // The resolution of the screen that the window is on, in dots per inch.
 int DpiOf(HWND__* hwnd);
 
-// value, given at the form's resolution, in pixels of the window's screen.
-int Scaled(int value, int dpi, int pixels_per_inch);
-
 // Text at the boundary: the layer's UTF-8, the system's UTF-16.
 std::wstring Wide(std::string_view text);
-std::string Narrow(std::wstring_view text);
 
 // The application's icons (big, small) once SetApplicationIcon has read one.
 HICON__* ApplicationIcon(bool small);

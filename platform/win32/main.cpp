@@ -3,7 +3,12 @@
 // include <windows.h>: the program's WinMain has the layer's own types.
 #include "Process.h"
 
+#include <cstdlib>
+
 int main()
 {
-    return RunWinMain();
+    // The message loop blocks: the run has ended when RunWinMain returns.
+    int exit_code = EXIT_FAILURE;
+    RunWinMain([&exit_code](int code) { exit_code = code; });
+    return exit_code;
 }

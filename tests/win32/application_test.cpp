@@ -56,7 +56,7 @@ class BrokenDefinition : public ::testing::TestWithParam<broken_definitions::Cas
 public:
     void SetUp() override
     {
-        const auto definition = FindResource("TFORM1");
+        const auto definition = ResourceData("TFORM1");
         ASSERT_TRUE(definition.has_value());
         embedded_ = *definition;
     }

@@ -162,7 +162,7 @@ TEST(Icon, InitializeGivesEachFormTheIconMAINICON)
 
 TEST(Icon, AnUnreadableIconLeavesTheSystemsDefault)
 {
-    const std::string_view embedded = *FindResource("MAINICON");
+    const std::string_view embedded = *ResourceData("MAINICON");
     const std::string header_only = std::string(embedded.substr(0, 6));
     const std::string no_picture = "not a picture";
     for (const std::string& broken : {std::string(), header_only, no_picture}) {

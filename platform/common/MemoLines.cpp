@@ -1,0 +1,18 @@
+#include "MemoLines.h"
+
+#include "OneLine.h"
+#include "SysUtils.h"
+
+int MemoLines::Add(const AnsiString& S)
+{
+    if (!HasWindow())
+        throw Exception("A line cannot be added: the memo's window has been destroyed");
+    const int index = Count();
+    // Also after text typed at the end of the last line, the new text starts
+    // a line of its own.
+    std::string text = OneLine(S.c_str());
+    if (index > 0)
+        text.insert(text.begin(), '\n');
+    Append(text);
+    return index;
+}

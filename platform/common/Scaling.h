@@ -1,0 +1,11 @@
+#pragma once
+
+class TComponent;
+
+// The resolution at which a control's sizes are given: its form's
+// PixelsPerInch, or the toolkits' common 96 for a control outside a form.
+int DesignResolution(const TComponent* owner);
+
+// value, given at from dots per inch, in pixels at to dots per inch, rounded
+// to the nearest pixel as the Windows API's MulDiv does.
+int Scaled(int value, int to, int from);
