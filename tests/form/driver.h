@@ -1,0 +1,91 @@
+#pragma once
+
+// What the shared form tests ask of a backend: one driver per backend
+// (tests/<backend>/driver.cpp) works the real controls of the real form as a
+// user does, and reads back what the user would see. Texts are UTF-8; lengths
+// and places are in the definition's pixels.
+#include "shell/MarrowU.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace driver {
+
+struct Rectangle
+{
+    int left = 0, top = 0, width = 0, height = 0;
+    friend bool operator==(const Rectangle&, const Rectangle&) = default;
+};
+
+enum class Kind { Form, Memo, Button, Other };
+
+// What the toolkit shows of a control.
+struct Shown
+{
+    Kind kind = Kind::Other;
+    std::string name;     // the name under which the toolkit knows it, if it names windows
+    std::string text;     // a button's caption, a form's title, a memo's text
+    Rectangle bounds;     // within its parent's client area; a form's client area on the screen
+    bool visible = false; // shown, inside a shown parent
+    bool in_form = false; // a child of Form1's window
+    std::string font;     // family
+    int font_height = 0;  // the character's height without internal leading
+};
+
+// Waits until the form is on the screen (exposed).
+void WaitUntilShown(TForm& form);
+Shown Show(const TControl& control);
+// True where the toolkit names its windows (the Windows API does not).
+bool NamesWindows();
+// The form's background is painted in the system's button-face colour.
+bool PaintsButtonFace(const TForm& form);
+
+// The memo as the user sees it: its text split at its line breaks.
+std::vector<std::string> MemoLines(const TMemo& memo);
+struct MemoLook
+{
+    bool editable = false;
+    bool wraps = false;
+    bool scroll_bars = false;
+};
+MemoLook Look(const TMemo& memo);
+// The rows on the screen that the memo's last line takes (more than one: wrapped).
+int RowsOfLastLine(const TMemo& memo);
+// The end of the text is within the visible part of the memo.
+bool EndIsVisible(const TMemo& memo);
+// The first and last character of the selection; equal for a caret.
+std::pair<int, int> Selection(const TMemo& memo);
+void Select(TMemo& memo, int first, int last);
+
+// Input, each delivered as the user's own and handled before it returns.
+void Click(const TButton& button);
+// Clicks that wait in the queue, not handled until ProcessEvents.
+void QueueClick(const TButton& button);
+void ProcessEvents();
+void Focus(const TControl& control);
+// The name of the control that has the focus, if it is one of the layer's.
+std::string Focused();
+// Typed at the caret of the focused control.
+void Type(const std::string& text);
+enum class Key { Tab, ShiftTab, Space, Enter, End, CtrlEnd, CtrlA, CtrlZ, Delete };
+void Press(Key key);
+
+// Runs action; every error box that it opens is read and answered with OK.
+struct SeenBox
+{
+    int count = 0;
+    std::string text;
+    bool error_icon = false;
+};
+SeenBox AnsweringErrorBoxes(const std::function<void()>& action);
+
+// Runs the program (RunWinMain); once Form1 is shown, while_shown is called
+// and must close it. Returns the exit code after the run has ended (a start
+// that fails ends without showing the form).
+int RunProgram(const std::function<void()>& while_shown);
+
+// Destroys the toolkit's window behind the control from outside the layer.
+void DestroyWindow(TControl& control);
+
+} // namespace driver
