@@ -24,11 +24,21 @@ packages=(
   # checking the Debian package and its desktop data
   lintian appstream man-db file
   # the Windows builds: MinGW-w64 cross compilers (posix threads), Wine to run
-  # the 64-bit tests, GoogleTest's sources, NSIS and zip for the packages
+  # the tests, GoogleTest's sources, NSIS and zip for the packages
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 wine wine64 googletest
   nsis zip
+  # the 32-bit Windows program and the installers (32-bit programs): Wine's
+  # 32-bit loader, run by qemu's user-mode emulation, since this kernel cannot
+  # start 32-bit Linux programs (qemu-user: see below)
+  wine32:i386 qemu-user
 )
+# qemu-user 7.2, Debian 12's own, cannot run Wine's 32-bit loader ("failed to
+# map the shared user data"); 10 from bookworm-backports can. The backports
+# suite is added for that one package and pinned so that nothing else is taken
+# from it.
+qemu_user_at_least=1:10
+backports_codename=bookworm
 # The locales that the tests run in, generated once.
 test_locales=(de_DE tr_TR)
 
@@ -38,6 +48,10 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
+qemu_version=$(dpkg-query -W -f='${Version}' qemu-user 2>/dev/null || true)
+if [ -n "$qemu_version" ] && dpkg --compare-versions "$qemu_version" lt "$qemu_user_at_least"; then
+  missing+=(qemu-user)
+fi
 missing_locales=()
 for name in "${test_locales[@]}"; do
   locale -a 2>/dev/null | grep -qx "$name.utf8" || missing_locales+=("$name")
@@ -49,10 +63,39 @@ if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null || { echo "install-deps: need root or sudo to install: ${missing[*]} ${missing_locales[*]}" >&2; exit 1; }
   sudo=(sudo)
 fi
+# wine32 is a package of the i386 architecture.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  echo "install-deps: adding the i386 architecture (for wine32)"
+  "${sudo[@]}" dpkg --add-architecture i386
+fi
+# The backports suite, from the mirror this machine already uses, for qemu-user
+# alone: every other package of it at priority -1 (never installed).
+. /etc/os-release
+if [ "${VERSION_CODENAME:-}" = "$backports_codename" ]; then
+  sources=/etc/apt/sources.list.d/marrow-backports.sources
+  pin=/etc/apt/preferences.d/marrow-backports
+  if [ ! -f "$sources" ] || [ ! -f "$pin" ]; then
+    mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Created-By: Packages' \
+               "Release: $backports_codename" | head -n 1)
+    [ -n "$mirror" ] || { echo "install-deps: no Debian mirror for $backports_codename is configured" >&2; exit 1; }
+    echo "install-deps: adding $backports_codename-backports for qemu-user only"
+    printf '%s\n' "Types: deb" "URIs: $mirror" "Suites: $backports_codename-backports" \
+      "Components: main" "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" |
+      "${sudo[@]}" tee "$sources" >/dev/null
+    printf '%s\n' "Package: *" "Pin: release n=$backports_codename-backports" "Pin-Priority: -1" "" \
+      "Package: qemu-user" "Pin: release n=$backports_codename-backports" "Pin-Priority: 500" |
+      "${sudo[@]}" tee "$pin" >/dev/null
+  fi
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "install-deps: installing ${missing[*]}"
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  qemu_version=$(dpkg-query -W -f='${Version}' qemu-user)
+  if dpkg --compare-versions "$qemu_version" lt "$qemu_user_at_least"; then
+    echo "install-deps: qemu-user $qemu_version cannot run Wine's 32-bit loader; $qemu_user_at_least or later is needed" >&2
+    exit 1
+  fi
 fi
 for name in "${missing_locales[@]}"; do
   echo "install-deps: generating the locale $name.UTF-8"

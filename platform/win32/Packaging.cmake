@@ -1,14 +1,44 @@
 # The packages that cpack makes in the build directory: an installer and a
-# ZIP, each holding the program alone.
+# ZIP, each holding the program and its licence (LICENSE.txt beside bin\).
 set(CPACK_GENERATOR "NSIS;ZIP")
 set(CPACK_PACKAGE_NAME Marrow)
 set(CPACK_PACKAGE_VENDOR "Marrow developers")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Marrow)
 set(CPACK_PACKAGE_EXECUTABLES marrow Marrow)
 set(CPACK_STRIP_FILES ON)
+
+# The licence as Windows users read it: a .txt with CR LF line ends, shipped
+# with the program, and the text of the installer's licence page.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE marrow_license)
+string(REPLACE "\r\n" "\n" marrow_license "${marrow_license}")
+string(REPLACE "\n" "\r\n" marrow_license "${marrow_license}")
+set(MARROW_LICENSE_TXT ${CMAKE_BINARY_DIR}/packaging/LICENSE.txt)
+file(WRITE ${MARROW_LICENSE_TXT} "${marrow_license}")
+install(FILES ${MARROW_LICENSE_TXT} DESTINATION .)
+set(CPACK_RESOURCE_FILE_LICENSE ${MARROW_LICENSE_TXT})
+
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(CPACK_SYSTEM_NAME win64)
   set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+  # The installer is a 32-bit program: without SetRegView 64 its uninstall
+  # entry and install folder would go to the 32-bit view of the registry
+  # (WOW6432Node), where a 64-bit program's entry does not belong. CMake's own
+  # NSIS template, with the view set where the installer and the uninstaller
+  # start, before either reads or writes the registry.
+  set(marrow_template ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in)
+  file(READ ${marrow_template} marrow_nsis)
+  foreach(function .onInit un.onInit)
+    string(FIND "${marrow_nsis}" "Function ${function}\n" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${marrow_template} has no 'Function ${function}' to set the 64-bit registry view in")
+    endif()
+    string(REPLACE "Function ${function}\n" "Function ${function}\n  SetRegView 64\n" marrow_nsis
+                   "${marrow_nsis}")
+  endforeach()
+  set(marrow_template_dir ${CMAKE_BINARY_DIR}/packaging/nsis)
+  file(WRITE ${marrow_template_dir}/NSIS.template.in "${marrow_nsis}")
+  # cpack looks for its templates in CMAKE_MODULE_PATH first.
+  list(PREPEND CMAKE_MODULE_PATH ${marrow_template_dir})
 else()
   set(CPACK_SYSTEM_NAME win32)
 endif()
