@@ -17,31 +17,41 @@ file(WRITE ${MARROW_LICENSE_TXT} "${marrow_license}")
 install(FILES ${MARROW_LICENSE_TXT} DESTINATION .)
 set(CPACK_RESOURCE_FILE_LICENSE ${MARROW_LICENSE_TXT})
 
+# CMake's own NSIS template, mended where it falls short, found by cpack in
+# CMAKE_MODULE_PATH before its own.
+set(marrow_template ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in)
+file(READ ${marrow_template} marrow_nsis)
+# marrow_nsis_insert(<line> <text>): <text> after <line>, which must be there.
+function(marrow_nsis_insert line text)
+  string(FIND "${marrow_nsis}" "${line}\n" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${marrow_template} has no line '${line}' to mend")
+  endif()
+  string(REPLACE "${line}\n" "${line}\n${text}\n" marrow_nsis "${marrow_nsis}")
+  set(marrow_nsis "${marrow_nsis}" PARENT_SCOPE)
+endfunction()
+# The uninstaller leaves the vendor's key behind, empty, after removing the
+# program's key inside it.
+marrow_nsis_insert(
+  "  DeleteRegKey /ifempty SHCTX \"Software\\@CPACK_PACKAGE_VENDOR@\\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@\""
+  "  DeleteRegKey /ifempty SHCTX \"Software\\@CPACK_PACKAGE_VENDOR@\"")
+
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(CPACK_SYSTEM_NAME win64)
   set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
   # The installer is a 32-bit program: without SetRegView 64 its uninstall
   # entry and install folder would go to the 32-bit view of the registry
-  # (WOW6432Node), where a 64-bit program's entry does not belong. CMake's own
-  # NSIS template, with the view set where the installer and the uninstaller
-  # start, before either reads or writes the registry.
-  set(marrow_template ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in)
-  file(READ ${marrow_template} marrow_nsis)
-  foreach(function .onInit un.onInit)
-    string(FIND "${marrow_nsis}" "Function ${function}\n" at)
-    if(at EQUAL -1)
-      message(FATAL_ERROR "${marrow_template} has no 'Function ${function}' to set the 64-bit registry view in")
-    endif()
-    string(REPLACE "Function ${function}\n" "Function ${function}\n  SetRegView 64\n" marrow_nsis
-                   "${marrow_nsis}")
-  endforeach()
-  set(marrow_template_dir ${CMAKE_BINARY_DIR}/packaging/nsis)
-  file(WRITE ${marrow_template_dir}/NSIS.template.in "${marrow_nsis}")
-  # cpack looks for its templates in CMAKE_MODULE_PATH first.
-  list(PREPEND CMAKE_MODULE_PATH ${marrow_template_dir})
+  # (WOW6432Node), where a 64-bit program's entry does not belong. The view is
+  # set where the installer and the uninstaller start, before either reads or
+  # writes the registry.
+  marrow_nsis_insert("Function .onInit" "  SetRegView 64")
+  marrow_nsis_insert("Function un.onInit" "  SetRegView 64")
 else()
   set(CPACK_SYSTEM_NAME win32)
 endif()
+set(marrow_template_dir ${CMAKE_BINARY_DIR}/packaging/nsis)
+file(WRITE ${marrow_template_dir}/NSIS.template.in "${marrow_nsis}")
+list(PREPEND CMAKE_MODULE_PATH ${marrow_template_dir})
 set(CPACK_NSIS_DISPLAY_NAME Marrow)
 set(CPACK_NSIS_MUI_ICON ${MARROW_ICON_ICO})
 set(CPACK_NSIS_MUI_UNIICON ${MARROW_ICON_ICO})
