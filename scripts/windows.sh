@@ -75,10 +75,17 @@ test_build() {
   make_prefix "$build" "$arch"
   # Wine's own services are started first, away from the tests' output:
   # started by a test, they would hold its output open, and ctest would wait
-  # for them.
+  # for them. Xvfb has no window manager: Wine would wait two seconds for one
+  # whenever a window is hidden or destroyed, unless its windows are its own
+  # (unmanaged). So for the tests' own windows; the sessions below see the
+  # program as a user's window manager would, managed.
   WINEPREFIX=$PWD/$build/wineprefix xvfb-run -a -s "-screen 0 800x600x24" bash -c \
-    'wineserver -p; "$1" wineboot </dev/null >/dev/null 2>&1;
-     ctest --preset "$2" -j "$0"; status=$?; wineserver -k; exit $status' \
+    'key="HKCU\\Software\\Wine\\X11 Driver";
+     wineserver -p; "$1" wineboot </dev/null >/dev/null 2>&1;
+     "$1" reg add "$key" /v Managed /d N /f >/dev/null 2>&1;
+     ctest --preset "$2" -j "$0"; status=$?;
+     "$1" reg delete "$key" /v Managed /f >/dev/null 2>&1;
+     wineserver -k; exit $status' \
     "$jobs" "$wine" "$preset" | tee "$log"
   passed=$((passed + $(passed_in "$log")))
   (cd "$build" && cpack >/dev/null)
