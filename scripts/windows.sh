@@ -88,6 +88,11 @@ test_build() {
      wineserver -k; exit $status' \
     "$jobs" "$wine" "$preset" | tee "$log"
   passed=$((passed + $(passed_in "$log")))
+  # A start whose error box cannot be shown: no display, and no Wine server
+  # that has one.
+  WINEPREFIX=$PWD/$build/wineprefix bash tests/win32/start_without_display.sh "$wine" \
+    "$build/shell/marrow.exe"
+  passed=$((passed + 1))
   (cd "$build" && cpack >/dev/null)
 }
 

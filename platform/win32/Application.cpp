@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -123,6 +124,31 @@ std::wstring ProgramName()
     return name.substr(0, name.rfind(L'.'));
 }
 
+// When the error box cannot be shown (no display, say), its message goes
+// where a tool can read it: the debugger's output, and the standard error
+// when the program has one (a program with a window has none unless it was
+// given one).
+void WriteWhereToolsRead(const std::wstring& line)
+{
+    OutputDebugStringW(line.c_str());
+    HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    if (error == nullptr || error == INVALID_HANDLE_VALUE)
+        return;
+    DWORD written = 0;
+    DWORD mode = 0;
+    if (GetConsoleMode(error, &mode)) {
+        WriteConsoleW(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+        return;
+    }
+    // A file or a pipe: UTF-8.
+    const int size = WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), bytes.data(), size,
+                        nullptr, nullptr);
+    WriteFile(error, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
 } // namespace
 
 void ProcessWaitingMessages()
@@ -180,8 +206,11 @@ void ShowErrorBox(TForm* owner, const AnsiString& text)
     HWND parent = owner != nullptr ? owner->Handle().hwnd : nullptr;
     if (parent != nullptr && !IsWindowVisible(parent))
         parent = nullptr;
-    MessageBoxW(parent, win32::Wide(text.c_str()).c_str(), ProgramName().c_str(),
-                MB_OK | MB_ICONERROR);
+    const std::wstring program = ProgramName();
+    const std::wstring message = win32::Wide(text.c_str());
+    // 0 when it fails; Wine without a display answers -1, as a dialog box does.
+    if (MessageBoxW(parent, message.c_str(), program.c_str(), MB_OK | MB_ICONERROR) <= 0)
+        WriteWhereToolsRead(program + L": " + message + L"\n");
 }
 
 } // namespace backend

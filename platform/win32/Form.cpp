@@ -95,8 +95,12 @@ LRESULT FormMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
     switch (message) {
     case WM_COMMAND:
         if (TControl::Window* control = win32::WindowOf(reinterpret_cast<HWND>(lparam)))
-            if (control->command)
+            if (control->command) {
                 control->command(HIWORD(wparam));
+                // The end of the event's handling: what the program's handler
+                // appended reaches the memos now.
+                win32::FlushHeldLines();
+            }
         return 0;
     case WM_CLOSE:
         // Hidden, not destroyed: the form owns its window until it goes.

@@ -6,10 +6,14 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,9 +47,33 @@ std::wstring EditText(std::string_view text)
     return wide;
 }
 
+// The message that the memo posts to itself: the end of the event whose
+// handling appended lines.
+UINT FlushMessage()
+{
+    static const UINT message = RegisterWindowMessageW(L"Marrow.Memo.Flush");
+    return message;
+}
+
+constexpr UINT_PTR batch_subclass_id = 2;
+
+class EditLines;
+// The memos that hold lines back.
+std::vector<EditLines*> holding;
+
 // The memo's lines are the edit control's text; nothing is copied. The count
 // of lines is kept between appends and dropped when the user edits, so that an
 // append costs no pass over the whole text.
+//
+// The appends of one event's handling (one click's run) are held back and
+// reach the control as one replace and one scroll: each message to an edit
+// control costs time in proportion to its text, so a click's cost would grow
+// with the memo by the number of its lines. Count counts the held lines. They
+// are handed over when the event's handling ends (the form calls
+// FlushHeldLines after a control's notification), before any message to the
+// control (a read of its text, its selection or its lines, a paint, a key),
+// and, for appends outside an event (before the message loop runs), by a
+// message that the first append of a batch posts to the control.
 class EditLines final : public MemoLines
 {
 public:
@@ -55,27 +83,36 @@ public:
             if (code == EN_CHANGE && !appending_)
                 lines_.reset();
         };
+        if (HWND edit = window_.hwnd)
+            SetWindowSubclass(edit, Watch, batch_subclass_id, reinterpret_cast<DWORD_PTR>(this));
     }
+
+    ~EditLines() override
+    {
+        // The window goes next (~TControl); what is held back goes with it.
+        Drop();
+        if (HWND edit = window_.hwnd)
+            RemoveWindowSubclass(edit, Watch, batch_subclass_id);
+    }
+
+    EditLines(const EditLines&) = delete;
+    EditLines& operator=(const EditLines&) = delete;
 
     void Forget() { lines_.reset(); }
 
-private:
-    bool HasWindow() const override { return window_.hwnd != nullptr; }
-
-    int Count() override
+    // The held lines to the end of the control's text, in one replace, which
+    // scrolls the control to its newest line.
+    void Flush()
     {
         HWND edit = window_.hwnd;
-        if (!lines_)
-            lines_ = GetWindowTextLengthW(edit) == 0 ? 0 : LogicalLines(Text(edit));
-        return *lines_;
-    }
-
-    void Append(const std::string& text) override
-    {
-        HWND edit = window_.hwnd;
+        if (held_.empty() || edit == nullptr) {
+            Drop();
+            return;
+        }
+        const std::wstring text = std::exchange(held_, std::wstring());
+        std::erase(holding, this);
+        flushing_ = true;
         const int length = GetWindowTextLengthW(edit);
-        const std::wstring line = EditText(text);
-
         // The user's selection and caret stay where the user left them.
         DWORD start = 0;
         DWORD end = 0;
@@ -84,16 +121,65 @@ private:
         appending_ = true;
         SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(length), length);
         // Not undoable: a program's append is not part of the user's editing.
-        SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(line.c_str()));
+        // The replace scrolls the caret, at the end of the new text, into view:
+        // the newest line shows.
+        SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+        // Moved back without scrolling.
         SendMessageW(edit, EM_SETSEL, start, static_cast<LPARAM>(end));
         appending_ = false;
-        SendMessageW(edit, WM_VSCROLL, SB_BOTTOM, 0);
+        flushing_ = false;
+    }
+
+private:
+    void Drop()
+    {
+        held_.clear();
+        std::erase(holding, this);
+    }
+
+    bool HasWindow() const override { return window_.hwnd != nullptr; }
+
+    int Count() override
+    {
+        HWND edit = window_.hwnd;
+        // Reading the text hands over the held lines first.
+        if (!lines_)
+            lines_ = GetWindowTextLengthW(edit) == 0 ? 0 : LogicalLines(Text(edit));
+        return *lines_;
+    }
+
+    void Append(const std::string& text) override
+    {
+        if (held_.empty()) {
+            holding.push_back(this);
+            PostMessageW(window_.hwnd, FlushMessage(), 0, 0);
+        }
+        held_ += EditText(text);
         ++*lines_;
+    }
+
+    static LRESULT CALLBACK Watch(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                  DWORD_PTR data)
+    {
+        auto* lines = reinterpret_cast<EditLines*>(data);
+        if (message == WM_NCDESTROY || message == WM_DESTROY) {
+            // Nothing can read the lines any more.
+            lines->Drop();
+            RemoveWindowSubclass(hwnd, Watch, batch_subclass_id);
+        } else if (message == FlushMessage()) {
+            lines->Flush();
+            return 0;
+        } else if (!lines->flushing_) {
+            lines->Flush();
+        }
+        return DefSubclassProc(hwnd, message, wparam, lparam);
     }
 
     TControl::Window& window_;
     std::optional<int> lines_;
+    std::wstring held_;
     bool appending_ = false;
+    bool flushing_ = false;
 };
 
 std::unique_ptr<TControl::Window> NewMemoWindow(TControl::Window* parent)
@@ -112,6 +198,13 @@ std::unique_ptr<TControl::Window> NewMemoWindow(TControl::Window* parent)
 }
 
 } // namespace
+
+void win32::FlushHeldLines()
+{
+    // Each flush takes its memo off the list.
+    while (!holding.empty())
+        holding.back()->Flush();
+}
 
 TMemo::TMemo(TComponent* AOwner) : TControl(AOwner, NewMemoWindow(ParentWindow(AOwner)))
 {

@@ -70,6 +70,10 @@ int DpiOf(HWND__* hwnd);
 // Text at the boundary: the layer's UTF-8, the system's UTF-16.
 std::wstring Wide(std::string_view text);
 
+// Hands the lines that memos hold back to their controls (see Memo.cpp): at
+// the end of an event's handling.
+void FlushHeldLines();
+
 // The application's icons (big, small) once SetApplicationIcon has read one.
 HICON__* ApplicationIcon(bool small);
 

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# A start whose error box cannot be shown (no display): the program ends with
+# exit code 2 and says why on its standard error.
+# Usage: start_without_display.sh <wine> <marrow.exe>, with no Wine server of
+# the prefix running (one that has a display would lend it).
+set -u
+wine=$1 program=$2
+output=$(mktemp)
+trap 'rm -f "$output"' EXIT
+env -u DISPLAY -u WAYLAND_DISPLAY timeout 120 "$wine" "$program" 2>"$output" >/dev/null </dev/null
+status=$?
+# Wine's own complaints about the missing display aside.
+error=$(grep -v '^[0-9a-f]*:\(err\|fixme\|warn\):' "$output")
+if [ "$status" -ne 2 ]; then
+  echo "exit code $status, not 2"
+  exit 1
+fi
+if ! grep -qx "marrow: The form's window cannot be made" <<<"$error"; then
+  echo "the reason is not on standard error: $error"
+  exit 1
+fi
+echo "exit code 2, and on standard error: $error"
