@@ -1,8 +1,11 @@
 // What only the Win32 backend has: the icon from the executable's resources,
-// the ways the system ends the loop, and the process of a failed start.
+// the ways the system ends the loop, the process of a failed start, and the
+// memo's batches of lines.
 #include "system.h"
 
 #include <Resources.h>
+
+#include <commctrl.h>
 
 namespace {
 
@@ -118,6 +121,93 @@ TEST(Start, AFailedStartShowsItsBoxAndEndsWithExitCode2)
     EXPECT_NE(output.find("boxes 1 error icon 1 text: Form definition TFORM1: cannot be read"),
               std::string::npos)
         << output;
+}
+
+// The messages that reach the memo's control, counted before the backend's
+// own handling of them.
+class MemoBatch : public FormTest
+{
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        SetWindowSubclass(Memo(), Count, 100, reinterpret_cast<DWORD_PTR>(this));
+    }
+
+    void TearDown() override
+    {
+        if (IsWindow(Memo()))
+            RemoveWindowSubclass(Memo(), Count, 100);
+        FormTest::TearDown();
+    }
+
+    HWND Memo() const { return Hwnd(*Form1->Memo1); }
+
+    int replaces = 0;
+    int lines = 0; // in the replaces' text
+
+private:
+    static LRESULT CALLBACK Count(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                  DWORD_PTR data)
+    {
+        auto* test = reinterpret_cast<MemoBatch*>(data);
+        if (message == EM_REPLACESEL) {
+            ++test->replaces;
+            for (const wchar_t* c = reinterpret_cast<const wchar_t*>(lparam); *c != 0; ++c)
+                test->lines += *c == L'\n' ? 1 : 0;
+        }
+        return DefSubclassProc(hwnd, message, wparam, lparam);
+    }
+};
+
+TEST_F(MemoBatch, AClicksLinesReachTheControlAsOneReplace)
+{
+    driver::Click(*Form1->Button_1_2);
+    EXPECT_EQ(replaces, 1);
+    EXPECT_EQ(lines, 25);
+    EXPECT_GE(SendMessageW(Memo(), EM_GETLINECOUNT, 0, 0), 26);
+    driver::Click(*Form1->Button_1_1);
+    EXPECT_EQ(replaces, 2);
+    EXPECT_EQ(lines, 40);
+}
+
+TEST_F(MemoBatch, HeldLinesAreCountedAndSeenByWhateverReadsTheControl)
+{
+    EXPECT_EQ(Form1->Memo1->Lines->Add("one"), 1);
+    EXPECT_EQ(Form1->Memo1->Lines->Add("two"), 2);
+    EXPECT_EQ(replaces, 0) << "not held back";
+    EXPECT_EQ(WindowText(Memo()), L"Memo1\r\none\r\ntwo");
+    EXPECT_EQ(replaces, 1);
+    EXPECT_EQ(Form1->Memo1->Lines->Add("three"), 3);
+    EXPECT_EQ(SendMessageW(Memo(), EM_GETLINECOUNT, 0, 0), 4);
+    EXPECT_EQ(replaces, 2);
+}
+
+TEST_F(MemoBatch, LinesAddedOutsideAnEventReachTheControlWhenTheLoopRuns)
+{
+    Form1->Memo1->Lines->Add("one");
+    Form1->Memo1->Lines->Add("two");
+    driver::ProcessEvents();
+    EXPECT_EQ(replaces, 1);
+    EXPECT_EQ(lines, 2);
+}
+
+TEST_F(MemoBatch, TheUsersTypingComesAfterTheHeldLines)
+{
+    Form1->Memo1->Lines->Add("held");
+    // As typed: a message to the control hands the held lines over first.
+    SendMessageW(Memo(), EM_SETSEL, 0, 0);
+    SendMessageW(Memo(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L">"));
+    EXPECT_EQ(WindowText(Memo()), L">Memo1\r\nheld");
+    EXPECT_EQ(Form1->Memo1->Lines->Add("next"), 2);
+}
+
+TEST_F(MemoBatch, AWindowDestroyedWithLinesHeldLeavesTheMemoHarmless)
+{
+    Form1->Memo1->Lines->Add("held");
+    DestroyWindow(Memo());
+    driver::ProcessEvents();
+    EXPECT_THROW(Form1->Memo1->Lines->Add("lost"), Exception);
 }
 
 } // namespace
