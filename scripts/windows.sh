@@ -97,6 +97,17 @@ test_build() {
 }
 
 test_build windows-x64 win64 "$wine64"
+
+# The click benchmark against the plain Win32 floor (bench/win32), 64-bit, in
+# a session of its own: figures only, no goal asserted. Each figure in
+# docs/performance.md comes from the same command.
+echo "== click benchmark under Wine, against the plain Win32 floor"
+bench=build-windows-x64/bench/win32/win32_click_bench.exe
+WINEPREFIX=$PWD/build-windows-x64/wineprefix xvfb-run -a -s "-screen 0 1280x1024x24" bash -c \
+  'wineserver -p; "$0" wineboot </dev/null >/dev/null 2>&1;
+   "$0" "$1" time 1 9 10 && "$0" "$1" time 25000 5 5 &&
+   "$0" "$1" memory marrow 25000 && "$0" "$1" memory floor 25000; status=$?;
+   wineserver -k; exit $status' "$wine64" "$bench" | tee build-windows-x64/bench-results.txt
 test_build windows-x86 win32 "$wine32"
 
 # The Linux build's end-to-end driver, against each Windows program.

@@ -3,11 +3,13 @@
 // display. Both end at the same point: the click's messages handled and the
 // window painted (RedrawWindow with RDW_UPDATENOW).
 //
-// The floor is what a competent engineer would write in plain C: a window
-// with a push button and an EDIT of the memo's styles, size and font (the
-// same font object), under the same Common Controls manifest; its button's
-// click appends the same 25 lines the cheapest way, one EM_SETSEL to the end
-// and one EM_REPLACESEL of the lines joined.
+// The floor is what a competent engineer would write in plain C: a window of
+// the form's styles and size, beside it, with a push button and an EDIT of the
+// memo's styles, place, size and font (the same font object), under the same
+// Common Controls manifest; its button's click appends the same 25 lines the
+// cheapest way, one EM_SETSEL to the end and one EM_REPLACESEL of the lines
+// joined. Before each subject's clicks its window is made active and its memo
+// focused, so that both draw a caret.
 //
 //   click_bench.exe time <lines> <rounds> <clicks>
 //     each round: both subjects in a random order, each memo set to <lines>
@@ -15,7 +17,8 @@
 //     the medians of the per-click times and of the per-round ratios.
 //   click_bench.exe memory <marrow|floor> <lines>
 //     one subject, clicked until its memo holds <lines> lines; prints the
-//     growth of the process's private memory and working set per line.
+//     growth of the process's commit charge and working set per line (Wine
+//     reports both from the resident set).
 // The layer's WinMain.h and <windows.h> both declare a HINSTANCE and a
 // WinMain: the layer's HINSTANCE and the system's WinMain are renamed here.
 #define HINSTANCE MarrowHINSTANCE
@@ -191,7 +194,7 @@ std::wstring MemoOf(int lines, const std::wstring& click_text)
 
 struct Memory
 {
-    double private_bytes;
+    double commit;
     double working_set;
 };
 
@@ -201,7 +204,7 @@ Memory MemoryNow()
     counters.cb = sizeof counters;
     GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
                          sizeof counters);
-    return {static_cast<double>(counters.PrivateUsage),
+    return {static_cast<double>(counters.PagefileUsage),
             static_cast<double>(counters.WorkingSetSize)};
 }
 
@@ -301,8 +304,8 @@ int main(int argc, char* argv[])
             held += 25;
         }
         const Memory end = MemoryNow();
-        std::printf("memory %s lines %d: private %.1f B/line working set %.1f B/line\n",
-                    found->name, held, (end.private_bytes - start.private_bytes) / (held - 1),
+        std::printf("memory %s lines %d: commit %.1f B/line working set %.1f B/line\n", found->name,
+                    held, (end.commit - start.commit) / (held - 1),
                     (end.working_set - start.working_set) / (held - 1));
     } else {
         return Usage();
