@@ -100,8 +100,8 @@ public:
 
     void Forget() { lines_.reset(); }
 
-    // The held lines to the end of the control's text, in one replace, which
-    // scrolls the control to its newest line.
+    // The held lines to the end of the control's text, in one replace, and the
+    // control scrolled to its newest line.
     void Flush()
     {
         HWND edit = window_.hwnd;
@@ -121,12 +121,12 @@ public:
         appending_ = true;
         SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(length), length);
         // Not undoable: a program's append is not part of the user's editing.
-        // The replace scrolls the caret, at the end of the new text, into view:
-        // the newest line shows.
         SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
-        // Moved back without scrolling.
         SendMessageW(edit, EM_SETSEL, start, static_cast<LPARAM>(end));
         appending_ = false;
+        // The replace alone can leave the newest line out of view (seen under
+        // Wine with the user's selection elsewhere).
+        SendMessageW(edit, WM_VSCROLL, SB_BOTTOM, 0);
         flushing_ = false;
     }
 
