@@ -64,11 +64,12 @@ make_prefix() {
   touch "$prefix/.marrow-made"
 }
 
-# test_build <preset> <win64|win32> <wine>: builds, makes its prefix, runs its
-# tests in one Wine server kept for the whole run (each process start then
-# costs a fraction of a second instead of seconds), packages.
+# test_build <preset> <win64|win32> <wine> <Managed>: builds, makes its
+# prefix, runs its tests in one Wine server kept for the whole run (each
+# process start then costs a fraction of a second instead of seconds),
+# packages.
 test_build() {
-  local preset=$1 arch=$2 wine=$3 build=build-$1
+  local preset=$1 arch=$2 wine=$3 managed=$4 build=build-$1
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
@@ -77,16 +78,18 @@ test_build() {
   # started by a test, they would hold its output open, and ctest would wait
   # for them. Xvfb has no window manager: Wine would wait two seconds for one
   # whenever a window is hidden or destroyed, unless its windows are its own
-  # (unmanaged). So for the tests' own windows; the sessions below see the
-  # program as a user's window manager would, managed.
+  # (unmanaged, <Managed> N). So for the 64-bit tests' own windows; the
+  # sessions below see the program as a user's window manager would, managed.
+  # Under the emulator, unmanaged windows do not always get the focus in time
+  # for the keyboard's tests: the 32-bit tests keep theirs managed (Y).
   WINEPREFIX=$PWD/$build/wineprefix xvfb-run -a -s "-screen 0 800x600x24" bash -c \
     'key="HKCU\\Software\\Wine\\X11 Driver";
      wineserver -p; "$1" wineboot </dev/null >/dev/null 2>&1;
-     "$1" reg add "$key" /v Managed /d N /f >/dev/null 2>&1;
+     "$1" reg add "$key" /v Managed /d "$3" /f >/dev/null 2>&1;
      ctest --preset "$2" -j "$0"; status=$?;
      "$1" reg delete "$key" /v Managed /f >/dev/null 2>&1;
      wineserver -k; exit $status' \
-    "$jobs" "$wine" "$preset" | tee "$log"
+    "$jobs" "$wine" "$preset" "$managed" | tee "$log"
   passed=$((passed + $(passed_in "$log")))
   # A start whose error box cannot be shown: no display, and no Wine server
   # that has one.
@@ -96,7 +99,7 @@ test_build() {
   (cd "$build" && cpack >/dev/null)
 }
 
-test_build windows-x64 win64 "$wine64"
+test_build windows-x64 win64 "$wine64" N
 
 # The click benchmark against the plain Win32 floor (bench/win32), 64-bit, in
 # a session of its own: figures only, no goal asserted. Each figure in
@@ -108,7 +111,7 @@ WINEPREFIX=$PWD/build-windows-x64/wineprefix xvfb-run -a -s "-screen 0 1280x1024
    "$0" "$1" time 1 9 10 && "$0" "$1" time 25000 5 5 &&
    "$0" "$1" memory marrow 25000 && "$0" "$1" memory floor 25000; status=$?;
    wineserver -k; exit $status' "$wine64" "$bench" | tee build-windows-x64/bench-results.txt
-test_build windows-x86 win32 "$wine32"
+test_build windows-x86 win32 "$wine32" Y
 
 # The Linux build's end-to-end driver, against each Windows program.
 echo "== end to end under Wine"
