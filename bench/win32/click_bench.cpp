@@ -95,14 +95,14 @@ struct Floor
         window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         window_class.lpszClassName = L"FloorWindow";
         RegisterClassW(&window_class);
-        // The form's styles and size, beside it on the screen where there is
-        // room, so that neither covers the other.
+        // The form's styles and size. The form at the screen's top left, the
+        // floor to its right: neither covers the other.
+        SetWindowPos(form, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         RECT form_rect;
         GetWindowRect(form, &form_rect);
         const int width = form_rect.right - form_rect.left;
         const int height = form_rect.bottom - form_rect.top;
-        const int screen = GetSystemMetrics(SM_CXSCREEN);
-        const int left = form_rect.right + width <= screen ? form_rect.right : 0;
+        const int left = form_rect.right;
         window = CreateWindowExW(
             static_cast<DWORD>(GetWindowLongPtrW(form, GWL_EXSTYLE)), L"FloorWindow", L"Floor",
             static_cast<DWORD>(GetWindowLongPtrW(form, GWL_STYLE)) & ~WS_VISIBLE, left,
