@@ -8,7 +8,7 @@
 // memo (no scroll bars, wrapped at the widget's width, same size and font), in
 // a window of its own, and start, as the memo does, scrolled to the end.
 #include "shell/MarrowU.h"
-#include "tests/expected_qt.h"
+#include "tests/qt/expected_qt.h"
 
 #include <QtWidget.h>
 

@@ -30,6 +30,20 @@ inline auto Replacing(std::string from, std::string to)
     };
 }
 
+// The real definition without the part from start up to the first end after
+// it, end included.
+inline auto Removing(std::string start, std::string end)
+{
+    return [start, end](const std::string& real) {
+        std::string text = real;
+        const auto from = text.find(start);
+        const auto to = from == std::string::npos ? from : text.find(end, from);
+        if (to == std::string::npos)
+            throw std::logic_error("the definition has no " + start + "..." + end);
+        return text.erase(from, to + end.size() - from);
+    };
+}
+
 inline auto Using(std::string text)
 {
     return [text](const std::string&) { return text; };
@@ -59,6 +73,9 @@ inline const std::vector<Case> cases{
                "    <property name=\"OnClick\" stdset=\"0\">"
                "<string>Button_1_1Click</string></property>"),
      "Memo1 has no event OnClick"},
+    // Button_1_4 and everything inside it gone: its field would stay empty.
+    {"ControlMissing", Removing(R"(  <widget class="TButton" name="Button_1_4">)", "  </widget>\n"),
+     "no control for the field TForm1::Button_1_4"},
 };
 
 } // namespace broken_definitions

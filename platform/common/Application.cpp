@@ -2,10 +2,8 @@
 
 #include "Backend.h"
 #include "FormDefinition.h"
-#include "Process.h"
 #include "Resources.h"
 #include "StdCtrls.h"
-#include "WinMain.h"
 
 #include <algorithm>
 #include <cctype>
@@ -132,12 +130,6 @@ void Build(TForm& form, const FormDefinition& definition, const PublishedMembers
 
 TApplication application;
 
-constexpr int start_failed = 2;
-
-// While the main form runs; and what is to happen once it has stopped.
-bool running = false;
-std::function<void()> after_run;
-
 } // namespace
 
 TApplication* Application = &application;
@@ -170,31 +162,17 @@ void TApplication::Run()
 {
     if (main_form_ == nullptr)
         return;
-    running = true;
+    running_ = true;
     try {
-        backend::Run(*main_form_, [] {
-            running = false;
-            if (after_run)
-                std::exchange(after_run, nullptr)();
+        backend::Run(*main_form_, [this] {
+            running_ = false;
+            if (after_run_)
+                std::exchange(after_run_, nullptr)();
         });
     } catch (...) {
-        running = false;
+        running_ = false;
         throw;
     }
-}
-
-void RunWinMain(std::function<void(int exit_code)> ended)
-{
-    char command_line[] = "";
-    const int result = WinMain(nullptr, nullptr, command_line, 0);
-    auto end = [result, ended = std::move(ended)] {
-        Application->DestroyComponents();
-        ended(Application->Failed() ? start_failed : result);
-    };
-    if (running)
-        after_run = std::move(end);
-    else
-        end();
 }
 
 void TApplication::ShowException(Exception* E)

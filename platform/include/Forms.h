@@ -133,6 +133,11 @@ private:
     TForm* main_form_ = nullptr;
     bool handling_event_ = false;
     bool failed_ = false;
+    // While the main form runs where Run returned before it closed (a browser
+    // page); and the end of the program, which waits for it to close.
+    bool running_ = false;
+    std::function<void()> after_run_;
+    friend void RunWinMain(std::function<void(int exit_code)> ended);
 };
 
 extern TApplication* Application;

@@ -1,7 +1,7 @@
 // Marrow as a user meets it: the built program in a real X server, driven with
 // xdotool, read through the clipboard with xclip, closed as a window manager
 // closes it.
-#include "../expected_qt.h"
+#include "../qt/expected_qt.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

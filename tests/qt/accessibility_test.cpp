@@ -1,4 +1,4 @@
-#include "form_fixture.h"
+#include "qt_form.h"
 
 #include "expected_qt.h"
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-using Accessibility = FormTest;
+using Accessibility = QtFormTest;
 
 QAccessibleInterface* Accessible(QWidget* widget)
 {

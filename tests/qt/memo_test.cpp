@@ -1,4 +1,6 @@
-#include "form_fixture.h"
+// The Qt backend's memo: one click's appends painted together, and the
+// ownership of its widget.
+#include "qt_form.h"
 
 #include <QPaintEvent>
 #include <QScrollBar>
@@ -6,79 +8,6 @@
 #include <QTextLayout>
 
 namespace {
-
-using TMemoLines = FormTest;
-
-TEST_F(TMemoLines, KeepsTheClassDefaults)
-{
-    QPlainTextEdit* memo = Memo();
-    EXPECT_FALSE(memo->isReadOnly());
-    EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_FALSE(memo->verticalScrollBar()->isVisible());
-}
-
-TEST_F(TMemoLines, AddAppendsOneLastLineAndReturnsItsIndex)
-{
-    TStrings* lines = Form1->Memo1->Lines;
-    EXPECT_EQ(lines->Add("first"), 1);
-    EXPECT_EQ(lines->Add(""), 2);
-    EXPECT_EQ(lines->Add("third"), 3);
-    EXPECT_EQ(MemoLines(), (QStringList{"Memo1", "first", "", "third"}));
-}
-
-// A message from outside code may hold line breaks; it still takes one line,
-// and the indexes after it stay right.
-TEST_F(TMemoLines, ATextWithLineBreaksIsStillOneLine)
-{
-    TStrings* lines = Form1->Memo1->Lines;
-    EXPECT_EQ(lines->Add("one\ntwo\r\nthree\rfour\u2028five\u2029six"), 1);
-    EXPECT_EQ(lines->Add("next"), 2);
-    EXPECT_EQ(
-        MemoLines(),
-        (QStringList{"Memo1", "one\u21B5two\u21B5three\u21B5four\u21B5five\u21B5six", "next"}));
-    EXPECT_EQ(Memo()->document()->blockCount(), 3);
-}
-
-TEST_F(TMemoLines, TypedTextStaysAndAddedLinesFollowIt)
-{
-    QPlainTextEdit* memo = Memo();
-    QTest::mouseClick(memo->viewport(), Qt::LeftButton);
-    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(memo, " typed");
-    Form1->Memo1->Lines->Add("added");
-    EXPECT_EQ(MemoLines(), (QStringList{"Memo1 typed", "added"}));
-
-    // A line break typed at the end is an empty line of the user's, and stays.
-    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClick(memo, Qt::Key_Return);
-    Form1->Memo1->Lines->Add("next");
-    EXPECT_EQ(MemoLines(), (QStringList{"Memo1 typed", "added", "", "next"}));
-}
-
-TEST_F(TMemoLines, AddToAnEmptiedMemoGivesTheFirstLine)
-{
-    QPlainTextEdit* memo = Memo();
-    memo->setFocus();
-    QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(memo, Qt::Key_Delete);
-    ASSERT_TRUE(memo->toPlainText().isEmpty());
-    EXPECT_EQ(Form1->Memo1->Lines->Add("only"), 0);
-    EXPECT_EQ(MemoLines(), QStringList{"only"});
-}
-
-TEST_F(TMemoLines, TheNewestLineIsScrolledIntoView)
-{
-    QPlainTextEdit* memo = Memo();
-    for (int i = 0; i < 100; ++i)
-        Form1->Memo1->Lines->Add(IntToStr(i));
-    QCoreApplication::processEvents();
-    QTextCursor last(memo->document());
-    last.movePosition(QTextCursor::End);
-    EXPECT_TRUE(memo->viewport()->rect().contains(memo->cursorRect(last)));
-    EXPECT_GT(memo->verticalScrollBar()->value(), 0);
-}
 
 // What the viewport has painted since it was watched.
 class PaintedRegion final : public QObject
@@ -98,7 +27,7 @@ protected:
 
 // Batches shorter than the view and batches that fill it: either way the memo
 // ends where its own scroll to the end would, with the newest line painted.
-class TMemoBatch : public FormTest, public ::testing::WithParamInterface<int>
+class TMemoBatch : public QtFormTest, public ::testing::WithParamInterface<int>
 {
 };
 
@@ -136,34 +65,6 @@ TEST_P(TMemoBatch, EndsAtTheNewestLineAndPaintsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, TMemoBatch, ::testing::Values(1, 10, 25, 100));
-
-TEST_F(TMemoLines, LongLinesWrapAtItsWidth)
-{
-    QPlainTextEdit* memo = Memo();
-    Form1->Memo1->Lines->Add(
-        "bad lexical cast: source type value could not be interpreted as target");
-    QCoreApplication::processEvents();
-    const QTextBlock line = memo->document()->lastBlock();
-    EXPECT_GT(line.layout()->lineCount(), 1);
-    EXPECT_EQ(memo->document()->blockCount(), 2);
-}
-
-TEST_F(TMemoLines, UndoDoesNotTakeBackTheProgramsLines)
-{
-    QPlainTextEdit* memo = Memo();
-    memo->setFocus();
-    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(memo, "x");
-    Form1->Memo1->Lines->Add("added");
-    QCoreApplication::processEvents();
-    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(MemoLines(), (QStringList{"Memo1x", "added"}));
-
-    // What the user types afterwards can be undone as usual.
-    QTest::keyClicks(memo, "yz");
-    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_FALSE(memo->toPlainText().contains("yz"));
-}
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "expected_lines.h"
+#include "../expected_lines.h"
 
 #include <QStringList>
 

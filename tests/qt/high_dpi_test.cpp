@@ -1,13 +1,13 @@
 // The form at a scale factor of 2: the same layout in logical pixels, twice
 // as many device pixels.
-#include "form_fixture.h"
+#include "qt_form.h"
 
 #include <QImage>
 #include <QPixmap>
 
 namespace {
 
-using HighDpi = FormTest;
+using HighDpi = QtFormTest;
 
 TEST_F(HighDpi, KeepsTheLayoutAndDoublesInDevicePixels)
 {

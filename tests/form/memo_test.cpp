@@ -1,0 +1,107 @@
+// Memo1's lines: one Add, one new last line, whatever the user did before.
+#include "form_fixture.h"
+
+#include <SysUtils.h>
+
+namespace {
+
+using Memo = FormTest;
+
+TEST_F(Memo, AddAppendsOneLastLineAndReturnsItsIndex)
+{
+    TStrings* lines = Form1->Memo1->Lines;
+    EXPECT_EQ(lines->Add("first"), 1);
+    EXPECT_EQ(lines->Add(""), 2);
+    EXPECT_EQ(lines->Add("third"), 3);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Memo1", "first", "", "third"}));
+}
+
+// A message from outside code may hold line breaks; it still takes one line,
+// and the indexes after it stay right.
+TEST_F(Memo, ATextWithLineBreaksIsStillOneLine)
+{
+    TStrings* lines = Form1->Memo1->Lines;
+    EXPECT_EQ(lines->Add("one\ntwo\r\nthree\rfour\u2028five\u2029six"), 1);
+    EXPECT_EQ(lines->Add("next"), 2);
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{
+                  "Memo1", "one\u21B5two\u21B5three\u21B5four\u21B5five\u21B5six", "next"}));
+}
+
+// A long line wraps on the screen and still counts as one.
+TEST_F(Memo, LongLinesWrapAndCountAsOne)
+{
+    const std::string long_line(400, 'x');
+    EXPECT_EQ(Form1->Memo1->Lines->Add(long_line.c_str()), 1);
+    driver::ProcessEvents();
+    EXPECT_GT(driver::RowsOfLastLine(*Form1->Memo1), 1);
+    EXPECT_EQ(Form1->Memo1->Lines->Add("next"), 2);
+}
+
+TEST_F(Memo, TypedTextStaysAndAddedLinesFollowIt)
+{
+    driver::Focus(*Form1->Memo1);
+    driver::Press(driver::Key::CtrlEnd);
+    driver::Type(" typed \xc3\xa4\xe2\x82\xac");
+    EXPECT_EQ(Form1->Memo1->Lines->Add("added"), 1);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Memo1 typed \xc3\xa4\xe2\x82\xac", "added"}));
+
+    // A line break typed at the end is an empty line of the user's, and stays.
+    driver::Press(driver::Key::CtrlEnd);
+    driver::Press(driver::Key::Enter);
+    EXPECT_EQ(Form1->Memo1->Lines->Add("next"), 3);
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{"Memo1 typed \xc3\xa4\xe2\x82\xac", "added", "", "next"}));
+}
+
+TEST_F(Memo, AddToAnEmptiedMemoGivesTheFirstLine)
+{
+    driver::Focus(*Form1->Memo1);
+    driver::Press(driver::Key::CtrlA);
+    driver::Press(driver::Key::Delete);
+    ASSERT_EQ(Lines(), std::vector<std::string>{""});
+    EXPECT_EQ(Form1->Memo1->Lines->Add("only"), 0);
+    EXPECT_EQ(Form1->Memo1->Lines->Add("two"), 1);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"only", "two"}));
+}
+
+TEST_F(Memo, TheUsersSelectionStaysAndTheNewestLineIsShown)
+{
+    driver::Focus(*Form1->Memo1);
+    driver::Select(*Form1->Memo1, 1, 3);
+    for (int i = 0; i < 100; ++i)
+        Form1->Memo1->Lines->Add(IntToStr(i));
+    driver::ProcessEvents();
+    EXPECT_EQ(driver::Selection(*Form1->Memo1), (std::pair<int, int>{1, 3}));
+    EXPECT_TRUE(driver::EndIsVisible(*Form1->Memo1));
+    EXPECT_EQ(Lines().size(), 101u);
+}
+
+TEST_F(Memo, UndoDoesNotTakeBackTheProgramsLines)
+{
+    driver::Focus(*Form1->Memo1);
+    driver::Press(driver::Key::CtrlEnd);
+    driver::Type("x");
+    Form1->Memo1->Lines->Add("added");
+    driver::ProcessEvents();
+    driver::Press(driver::Key::CtrlZ);
+    EXPECT_EQ(Lines().back(), "added");
+    EXPECT_EQ(Lines().size(), 2u);
+}
+
+TEST_F(Memo, AWindowDestroyedFromOutsideLeavesTheMemoHarmless)
+{
+    driver::DestroyWindow(*Form1->Memo1);
+    try {
+        Form1->Memo1->Lines->Add("lost");
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message,
+                  AnsiString("A line cannot be added: the memo's window has been destroyed"));
+    }
+    Form1->Memo1->SetText("ignored");
+    Form1->Memo1->SetBounds(1, 2, 3, 4);
+    // TearDown destroys the form and the memo without the window.
+}
+
+} // namespace
