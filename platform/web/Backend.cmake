@@ -29,9 +29,8 @@ add_link_options(-sALLOW_MEMORY_GROWTH=1)
 # Emscripten's JavaScript optimizer needs Debian's acorn, which a Node.js that
 # is not Debian's finds only through NODE_PATH; at link time, whoever builds.
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
-# Emscripten 3.1.6's output under Node.js 20 (the tests) must not find a
-# global fetch, which it would take for a browser's.
-set(CMAKE_CROSSCOMPILING_EMULATOR node --no-experimental-fetch)
+# The tests' programs run under Node.js (node.sh says how).
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/node.sh)
 
 # marrow_embed_resource(<target> <NAME> <file>): the file's bytes compiled into
 # <target> as an array that registers itself under <NAME> before main.

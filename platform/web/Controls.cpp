@@ -136,3 +136,9 @@ void FlushPendingLines()
 {
     marrow_memo_flush();
 }
+
+void RunLaterNow()
+{
+    while (!Pending().empty())
+        marrow_run_later(Pending().begin()->first);
+}

@@ -240,17 +240,27 @@ var LibraryMarrow = {
         '<path d="M10 10l12 12M22 10L10 22" stroke="#fff" stroke-width="3" ' +
         'stroke-linecap="round"/></svg>' +
         '<p id="marrow-box-text" class="marrow-box-text"></p></div>' +
-        '<form method="dialog" class="marrow-box-buttons">' +
-        '<button class="marrow-button marrow-ok" value="ok">OK</button></form>';
+        '<div class="marrow-box-buttons">' +
+        '<button type="button" class="marrow-button marrow-ok">OK</button></div>';
       box.querySelector('.marrow-box-text').textContent = text;
-      box.addEventListener('close', function () {
-        box.remove();
-        Marrow.nextBox();
+      // Answered by OK (a click, Enter or Space on it) at once; by Escape
+      // once the browser has closed it.
+      box.querySelector('.marrow-ok').addEventListener('click', function () {
+        box.close();
+        Marrow.closeBox(box);
       });
+      box.addEventListener('close', function () { Marrow.closeBox(box); });
       document.body.append(box);
       Marrow.box = box;
       box.showModal();
       box.querySelector('.marrow-ok').focus();
+    },
+
+    closeBox: function (box) {
+      if (Marrow.box !== box)
+        return;
+      box.remove();
+      Marrow.nextBox();
     },
 
     ended: function (code) {

@@ -10,3 +10,7 @@ int WebElement(const TControl& control);
 // Puts the memos' lines that are held back for the next frame into the page
 // now, as a read of the page by the user would.
 void FlushPendingLines();
+
+// Runs now what the backend left for a later task of the page (a closed
+// form's end), as the browser's event loop would.
+void RunLaterNow();

@@ -1,0 +1,39 @@
+# How the browser backend's tests are built and run: GoogleTest compiled to
+# WebAssembly from Debian's sources; the plain C++ units under Node.js (the
+# cross-compiling emulator), one CTest test per case; the program's real form
+# in a page of Debian's Chromium (run_page.mjs), one CTest test per
+# executable, since each starts a browser.
+
+set(INSTALL_GTEST OFF)
+set(BUILD_GMOCK OFF)
+set(gtest_disable_pthreads ON)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+include(GoogleTest)
+set(MARROW_TEST_DRIVER_DIR ${CMAKE_CURRENT_LIST_DIR})
+find_program(MARROW_NODE node REQUIRED)
+# The browser tests' tools, installed by `npm ci` (scripts/install-deps.sh).
+set(MARROW_NODE_MODULES ${PROJECT_SOURCE_DIR}/node_modules)
+
+# marrow_test(<executable> <label> <sources...>)
+function(marrow_test name label)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE gtest_main)
+  # The exit code is the tests' result.
+  target_link_options(${name} PRIVATE -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+                       PROPERTIES LABELS ${label})
+endfunction()
+
+# marrow_form_test(<executable> <sources...>): tests of the program's real form
+# in a page of Chromium, with the backend's driver.
+function(marrow_form_test name)
+  add_executable(${name} ${ARGN} ${MARROW_TEST_DRIVER_DIR}/driver.cpp
+                         ${MARROW_TEST_DRIVER_DIR}/main.cpp)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE marrow_program platform_testing gtest)
+  target_link_options(${name} PRIVATE -sEXIT_RUNTIME=1 -sENVIRONMENT=web -lembind)
+  add_test(NAME ${name} COMMAND ${MARROW_NODE} ${MARROW_TEST_DRIVER_DIR}/run_page.mjs
+                                $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES LABELS form TIMEOUT 300
+                                          ENVIRONMENT "NODE_PATH=${MARROW_NODE_MODULES}")
+endfunction()
