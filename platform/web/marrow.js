@@ -245,15 +245,28 @@ var LibraryMarrow = {
       box.querySelector('.marrow-box-text').textContent = text;
       // Answered by OK (a click, Enter or Space on it) at once; by Escape
       // once the browser has closed it.
-      box.querySelector('.marrow-ok').addEventListener('click', function () {
+      var ok = box.querySelector('.marrow-ok');
+      ok.addEventListener('click', function () {
         box.close();
         Marrow.closeBox(box);
+      });
+      // As a message box: Enter answers it wherever its focus is, and a click
+      // beside it (on the inert page) leaves the focus where it was.
+      box.addEventListener('keydown', function (event) {
+        if (event.key === 'Enter' && event.target.tagName !== 'BUTTON') {
+          event.preventDefault();
+          ok.click();
+        }
+      });
+      box.addEventListener('mousedown', function (event) {
+        if (event.target === box)
+          event.preventDefault();
       });
       box.addEventListener('close', function () { Marrow.closeBox(box); });
       document.body.append(box);
       Marrow.box = box;
       box.showModal();
-      box.querySelector('.marrow-ok').focus();
+      ok.focus();
     },
 
     closeBox: function (box) {
@@ -271,18 +284,20 @@ var LibraryMarrow = {
     showEnded: function () {
       var status = document.getElementById('marrow-status');
       if (!status) {
-        status = document.createElement('p');
+        status = document.createElement('div');
         status.id = 'marrow-status';
         Marrow.desktop().append(status);
       }
+      var said = document.createElement('h1');
+      said.className = 'marrow-ended-text';
+      said.textContent = 'Marrow has ended (exit code ' + Marrow.endedWith + ').';
       var again = document.createElement('button');
       again.type = 'button';
       again.className = 'marrow-button marrow-again';
       again.textContent = 'Start again';
       again.addEventListener('click', function () { location.reload(); });
       status.className = 'marrow-ended';
-      status.textContent = 'Marrow has ended (exit code ' + Marrow.endedWith + '). ';
-      status.append(again);
+      status.replaceChildren(said, again);
       status.hidden = false;
       document.title = 'Marrow has ended';
     },

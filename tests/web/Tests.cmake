@@ -11,8 +11,8 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 include(GoogleTest)
 set(MARROW_TEST_DRIVER_DIR ${CMAKE_CURRENT_LIST_DIR})
 find_program(MARROW_NODE node REQUIRED)
-# The browser tests' tools, installed by `npm ci` (scripts/install-deps.sh).
-set(MARROW_NODE_MODULES ${PROJECT_SOURCE_DIR}/node_modules)
+# The browser tests' tools are in node_modules/ at the top of the tree
+# (`npm ci`, scripts/install-deps.sh), where the scripts' imports find them.
 
 # marrow_test(<executable> <label> <sources...>)
 function(marrow_test name label)
@@ -34,6 +34,5 @@ function(marrow_form_test name)
   target_link_options(${name} PRIVATE -sEXIT_RUNTIME=1 -sENVIRONMENT=web -lembind)
   add_test(NAME ${name} COMMAND ${MARROW_NODE} ${MARROW_TEST_DRIVER_DIR}/run_page.mjs
                                 $<TARGET_FILE:${name}>)
-  set_tests_properties(${name} PROPERTIES LABELS form TIMEOUT 300
-                                          ENVIRONMENT "NODE_PATH=${MARROW_NODE_MODULES}")
+  set_tests_properties(${name} PROPERTIES LABELS form TIMEOUT 300)
 endfunction()
