@@ -1,8 +1,7 @@
 # How the browser backend's tests are built and run: GoogleTest compiled to
 # WebAssembly from Debian's sources; the plain C++ units under Node.js (the
-# cross-compiling emulator), one CTest test per case; the program's real form
-# in a page of Debian's Chromium (run_page.mjs), one CTest test per
-# executable, since each starts a browser.
+# cross-compiling emulator), the program's real form in a page of Debian's
+# Chromium (run_page.sh); one CTest test per case.
 
 set(INSTALL_GTEST OFF)
 set(BUILD_GMOCK OFF)
@@ -32,7 +31,8 @@ function(marrow_form_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE marrow_program platform_testing gtest)
   target_link_options(${name} PRIVATE -sEXIT_RUNTIME=1 -sENVIRONMENT=web -lembind)
-  add_test(NAME ${name} COMMAND ${MARROW_NODE} ${MARROW_TEST_DRIVER_DIR}/run_page.mjs
-                                $<TARGET_FILE:${name}>)
-  set_tests_properties(${name} PROPERTIES LABELS form TIMEOUT 300)
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+                                           ${MARROW_TEST_DRIVER_DIR}/run_page.sh)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
+                       PROPERTIES LABELS form TIMEOUT 120)
 endfunction()
