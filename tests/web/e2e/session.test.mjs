@@ -77,6 +77,29 @@ test('the form is the window of its definition', async () => {
   // Each caption fits in its button, whichever font the machine has.
   assert.deepEqual(look.buttons, buttons.map((name) => [name, name, true]));
   assert.match(look.icon, /^blob:/);
+
+  // Each line of Button_1_2 but the long message of boost::lexical_cast takes
+  // one row of the memo, as on the desktop: measured in a copy of the memo's
+  // text box, whichever font the machine has.
+  const rows = await page.evaluate((texts) => {
+    const memo = document.getElementById('Memo1');
+    const style = getComputedStyle(memo);
+    const copy = document.createElement('div');
+    for (const property of ['font', 'whiteSpace', 'overflowWrap', 'lineHeight'])
+      copy.style[property] = style[property];
+    copy.style.width = `${memo.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight)}px`;
+    copy.style.position = 'absolute';
+    document.body.append(copy);
+    copy.textContent = 'x';
+    const row = copy.offsetHeight;
+    const counted = texts.map((text) => {
+      copy.textContent = text;
+      return Math.round(copy.offsetHeight / row);
+    });
+    copy.remove();
+    return counted;
+  }, lines.Button_1_2);
+  assert.deepEqual(rows, lines.Button_1_2.map((line) => (line.startsWith('bad lexical cast') ? 2 : 1)));
   assert.deepEqual(page.errors, []);
 });
 
