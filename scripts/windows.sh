@@ -23,9 +23,17 @@ cmake --build --preset windows-x64 -j "$jobs"
 export WINEPREFIX=$PWD/build-windows-x64/wineprefix WINEDEBUG=-all
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
+# Xvfb has no window manager: Wine would wait two seconds for one whenever a
+# window is hidden or destroyed, unless its windows are its own (unmanaged).
+# So for the tests' own windows; the session below sees the program as a
+# user's window manager would, managed.
 xvfb-run -a -s "-screen 0 800x600x24" bash -c \
-  'wineserver -p; "$1" wineboot </dev/null >/dev/null 2>&1;
-   ctest --preset windows-x64 -j "$0"; status=$?; wineserver -k; exit $status' \
+  'key="HKCU\\Software\\Wine\\X11 Driver";
+   wineserver -p; "$1" wineboot </dev/null >/dev/null 2>&1;
+   "$1" reg add "$key" /v Managed /d N /f >/dev/null 2>&1;
+   ctest --preset windows-x64 -j "$0"; status=$?;
+   "$1" reg delete "$key" /v Managed /f >/dev/null 2>&1;
+   wineserver -k; exit $status' \
   "$jobs" "$wine" | tee "$log"
 passed=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log")
 (cd build-windows-x64 && cpack >/dev/null)

@@ -16,8 +16,9 @@ public:
     // PixelsPerInch.
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
 
-    // Also tells the toolkit, so that tools (screen readers, tests) find the
-    // window by the control's name.
+    // Where the toolkit names its windows (Qt, a page's elements), the window
+    // takes the control's name, so that tools (screen readers, tests) find it;
+    // the Windows API has no such name.
     void SetName(const AnsiString& NewName) override;
 
     // The toolkit's window behind the control. Each backend defines it; code

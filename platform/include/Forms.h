@@ -25,8 +25,8 @@ public:
     void SetPosition(int ALeft, int ATop);
     void SetClientSize(int AClientWidth, int AClientHeight);
     void SetColor(TColor Color);
-    // Height in pixels at PixelsPerInch; negative, it counts the character
-    // without its internal leading.
+    // Height in pixels at PixelsPerInch: negative, the character without its
+    // internal leading; positive, the whole cell. Every backend keeps both.
     void SetFont(const AnsiString& Name, int Height);
     // The order in which Tab moves the focus through the form's controls.
     void SetTabOrder(const std::vector<TControl*>& Controls);

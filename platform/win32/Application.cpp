@@ -1,6 +1,7 @@
 // The application object's work that needs the system: the icon, the message
 // loop with the form's keyboard, and the error box.
 #include "Backend.h"
+#include "Win32Window.h"
 #include "Window.h"
 
 #include <windows.h>
@@ -104,6 +105,15 @@ bool FormKey(const MSG& message)
     }
 }
 
+// One message, as the application's loop handles it.
+void Dispatch(const MSG& message)
+{
+    if (FormKey(message))
+        return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
 std::wstring ProgramName()
 {
     wchar_t path[MAX_PATH] = {};
@@ -114,6 +124,13 @@ std::wstring ProgramName()
 }
 
 } // namespace
+
+void ProcessWaitingMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        Dispatch(message);
+}
 
 namespace win32 {
 
@@ -150,12 +167,8 @@ void Run(TForm& form, std::function<void()> closed)
     window.closed = [] { PostQuitMessage(0); };
     form.Show();
     MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (FormKey(message))
-            continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    while (GetMessageW(&message, nullptr, 0, 0) > 0)
+        Dispatch(message);
     // Unless a handler destroyed the form.
     if (Application->MainForm() == &form)
         window.closed = nullptr;

@@ -118,6 +118,9 @@ LRESULT FormMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
         FillRect(reinterpret_cast<HDC>(wparam), &client, GetSysColorBrush(window.color));
         return 1;
     }
+    case WM_GETFONT:
+        // As a dialog answers: the font that its controls take.
+        return reinterpret_cast<LRESULT>(window.font);
     case WM_DPICHANGED:
         Rescale(*form, *reinterpret_cast<const RECT*>(lparam));
         return 0;

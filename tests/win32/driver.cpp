@@ -1,0 +1,326 @@
+// The shared form tests' driver on the Win32 backend: the real windows of the
+// system (Wine in Xvfb here), worked with the messages that the mouse and the
+// keyboard produce, taken by the application's own loop.
+#include "system.h"
+
+#include "message_box.h"
+
+#include <Process.h>
+
+namespace driver {
+
+namespace {
+
+int Dpi()
+{
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+// From the screen's pixels to the definition's, at 96 to the inch.
+int Unscaled(int value)
+{
+    return MulDiv(value, 96, Dpi());
+}
+
+Rectangle Unscaled(const RECT& rect)
+{
+    return {Unscaled(rect.left), Unscaled(rect.top), Unscaled(rect.right - rect.left),
+            Unscaled(rect.bottom - rect.top)};
+}
+
+bool IsClass(HWND hwnd, const wchar_t* name)
+{
+    wchar_t found[32] = {};
+    return GetClassNameW(hwnd, found, 32) != 0 && _wcsicmp(found, name) == 0;
+}
+
+HWND Memo(const TMemo& memo)
+{
+    return Hwnd(memo);
+}
+
+std::wstring MemoText(const TMemo& memo)
+{
+    return WindowText(Memo(memo));
+}
+
+// Key state as the loop and the controls read it (GetKeyState), for keys
+// posted to a window rather than typed on a keyboard.
+void HoldKey(int key, bool held)
+{
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[key] = held ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+} // namespace
+
+void WaitUntilShown(TForm& form)
+{
+    HWND window = Hwnd(form);
+    ASSERT_NE(window, nullptr);
+    SetForegroundWindow(window);
+    ProcessEvents();
+    EXPECT_TRUE(IsWindowVisible(window));
+}
+
+Shown Show(const TControl& control)
+{
+    Shown shown;
+    HWND hwnd = Hwnd(control);
+    if (hwnd == nullptr)
+        return shown;
+    shown.text = Utf8(WindowText(hwnd));
+    shown.visible = IsWindowVisible(hwnd) != FALSE;
+    HWND parent = GetParent(hwnd);
+    shown.in_form = Form1 != nullptr && parent != nullptr && parent == Hwnd(*Form1);
+    if (auto* font = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0))) {
+        LOGFONTW described{};
+        GetObjectW(font, sizeof described, &described);
+        shown.font = Utf8(described.lfFaceName);
+        shown.font_height = Unscaled(-described.lfHeight);
+    }
+    if (parent == nullptr) {
+        shown.kind = Kind::Form;
+        // The frame's place, and the size of the client area.
+        RECT frame;
+        RECT client;
+        GetWindowRect(hwnd, &frame);
+        GetClientRect(hwnd, &client);
+        shown.bounds = Unscaled(
+            RECT{frame.left, frame.top, frame.left + client.right, frame.top + client.bottom});
+        return shown;
+    }
+    RECT rect;
+    GetWindowRect(hwnd, &rect);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    shown.bounds = Unscaled(rect);
+    if (IsClass(hwnd, L"Edit"))
+        shown.kind = Kind::Memo;
+    else if (IsClass(hwnd, L"Button"))
+        shown.kind = Kind::Button;
+    return shown;
+}
+
+bool NamesWindows()
+{
+    return false;
+}
+
+bool PaintsButtonFace(const TForm& form)
+{
+    HWND window = Hwnd(form);
+    HDC screen = GetDC(window);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 16, 16);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    // A corner of the client area that no control covers.
+    SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0);
+    const bool face = GetPixel(memory, 4, 4) == GetSysColor(COLOR_BTNFACE);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, screen);
+    return face;
+}
+
+std::vector<std::string> MemoLines(const TMemo& memo)
+{
+    const std::string text = Utf8(MemoText(memo));
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos;
+         from = at + 2, at = text.find("\r\n", from))
+        lines.push_back(text.substr(from, at - from));
+    lines.push_back(text.substr(from));
+    return lines;
+}
+
+MemoLook Look(const TMemo& memo)
+{
+    const auto style = GetWindowLongPtrW(Memo(memo), GWL_STYLE);
+    return {(style & ES_READONLY) == 0,
+            (style & ES_MULTILINE) != 0 && (style & ES_AUTOHSCROLL) == 0,
+            (style & (WS_HSCROLL | WS_VSCROLL)) != 0};
+}
+
+int RowsOfLastLine(const TMemo& memo)
+{
+    const std::wstring text = MemoText(memo);
+    const std::size_t line_break = text.rfind(L"\r\n");
+    const std::size_t start = line_break == std::wstring::npos ? 0 : line_break + 2;
+    const auto rows = SendMessageW(Memo(memo), EM_GETLINECOUNT, 0, 0);
+    const auto first_row = SendMessageW(Memo(memo), EM_LINEFROMCHAR, start, 0);
+    return static_cast<int>(rows - first_row);
+}
+
+bool EndIsVisible(const TMemo& memo)
+{
+    HWND edit = Memo(memo);
+    const int length = GetWindowTextLengthW(edit);
+    if (length == 0)
+        return true;
+    const auto end = SendMessageW(edit, EM_POSFROMCHAR, length - 1, 0);
+    RECT client;
+    GetClientRect(edit, &client);
+    const auto y = static_cast<short>(HIWORD(end));
+    return end != -1 && y >= 0 && y < client.bottom;
+}
+
+std::pair<int, int> Selection(const TMemo& memo)
+{
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(Memo(memo), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    return {static_cast<int>(start), static_cast<int>(end)};
+}
+
+void Select(TMemo& memo, int first, int last)
+{
+    SendMessageW(Memo(memo), EM_SETSEL, first, last);
+}
+
+void Click(const TButton& button)
+{
+    QueueClick(button);
+    ProcessEvents();
+}
+
+void QueueClick(const TButton& button)
+{
+    // The button's own handling of a click: pressed and released by the mouse.
+    PostMessageW(Hwnd(button), BM_CLICK, 0, 0);
+}
+
+void ProcessEvents()
+{
+    ProcessWaitingMessages();
+}
+
+void Focus(const TControl& control)
+{
+    SetFocus(Hwnd(control));
+    ProcessEvents();
+}
+
+std::string Focused()
+{
+    HWND focus = GetFocus();
+    if (focus == nullptr || Form1 == nullptr)
+        return {};
+    if (focus == Hwnd(*Form1))
+        return Form1->Name().c_str();
+    for (int i = 0; i < Form1->ComponentCount(); ++i)
+        if (auto* control = dynamic_cast<TControl*>(Form1->Components(i));
+            control != nullptr && Hwnd(*control) == focus)
+            return control->Name().c_str();
+    return {};
+}
+
+void Type(const std::string& text)
+{
+    // Characters as the keyboard's translation delivers them, one UTF-16 unit
+    // each.
+    for (const wchar_t unit : Wide(text))
+        PostMessageW(GetFocus(), WM_CHAR, unit, 1);
+    ProcessEvents();
+}
+
+void Press(Key key)
+{
+    struct Stroke
+    {
+        int key;
+        int held; // a modifier held down with it, or 0
+    };
+    const Stroke stroke = [key]() -> Stroke {
+        switch (key) {
+        case Key::Tab:
+            return {VK_TAB, 0};
+        case Key::ShiftTab:
+            return {VK_TAB, VK_SHIFT};
+        case Key::Space:
+            return {VK_SPACE, 0};
+        case Key::Enter:
+            return {VK_RETURN, 0};
+        case Key::End:
+            return {VK_END, 0};
+        case Key::CtrlEnd:
+            return {VK_END, VK_CONTROL};
+        case Key::CtrlA:
+            return {'A', VK_CONTROL};
+        case Key::CtrlZ:
+            return {'Z', VK_CONTROL};
+        case Key::Delete:
+            return {VK_DELETE, 0};
+        }
+        return {0, 0};
+    }();
+    if (stroke.held != 0)
+        HoldKey(stroke.held, true);
+    PostMessageW(GetFocus(), WM_KEYDOWN, stroke.key, 1);
+    PostMessageW(GetFocus(), WM_KEYUP, stroke.key, 0xC0000001);
+    ProcessEvents();
+    if (stroke.held != 0)
+        HoldKey(stroke.held, false);
+}
+
+SeenBox AnsweringErrorBoxes(const std::function<void()>& action)
+{
+    const SeenMessageBox seen = AnsweringMessageBoxes(action);
+    return {seen.count, Utf8(seen.text), seen.error_icon};
+}
+
+namespace {
+
+// The test's part of a run, called by a timer of the run's own loop; a loop
+// that does not end is a failure, and is ended after a few seconds.
+struct Watch
+{
+    std::function<void()> while_shown;
+    bool called = false;
+    int turns = 0;
+};
+Watch* watch = nullptr;
+
+// A timer procedure: stdcall on 32-bit Windows, which no lambda converts to.
+void CALLBACK TakeTurn(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (watch == nullptr)
+        return;
+    if (!watch->called && Form1 != nullptr && Hwnd(*Form1) != nullptr &&
+        IsWindowVisible(Hwnd(*Form1))) {
+        watch->called = true;
+        watch->while_shown();
+    } else if (++watch->turns > 500) {
+        ADD_FAILURE() << "the run did not end";
+        watch->turns = 0;
+        PostQuitMessage(0);
+    }
+}
+
+} // namespace
+
+int RunProgram(const std::function<void()>& while_shown)
+{
+    Watch this_run{while_shown};
+    watch = &this_run;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, TakeTurn);
+    int exit_code = -1;
+    RunWinMain([&exit_code](int code) { exit_code = code; });
+    KillTimer(nullptr, timer);
+    watch = nullptr;
+    return exit_code;
+}
+
+void DestroyWindow(TControl& control)
+{
+    ::DestroyWindow(Hwnd(control));
+}
+
+} // namespace driver
