@@ -96,10 +96,11 @@ const clickProbe = () => new Promise((done) => {
 
 // A page at the memo size: the site's memo filled by real clicks, the
 // floor's by its text set at once (the same text).
-async function pageAt(url, lines, floor) {
+async function pageAt(url, lines, floor, beforeFilling = async () => {}) {
   const page = await browser.newPage({ viewport: { width: 800, height: 600 } });
   await page.goto(url);
   await page.locator('#Form1').waitFor({ state: 'visible' });
+  await beforeFilling(page);
   const clicks = Math.round((lines - 1) / 25);
   await page.evaluate(({ clicks, floor }) => {
     const button = document.getElementById('Button_1_2');
@@ -121,7 +122,7 @@ async function rendererMemory(page) {
   const session = await page.context().newCDPSession(page);
   await session.send('HeapProfiler.collectGarbage');
   await session.detach();
-  // The renderer whose command line names this page's site is the one.
+  // The page is the only one open: the largest renderer process is its own.
   const renderers = [];
   for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
     try {
@@ -179,17 +180,15 @@ for (const lines of only.includes('click') ? [25, 250000] : []) {
 }
 
 // Memory per line at 250,000 lines: a page alone in the browser, the growth
-// of its renderer's resident memory from the start to 250,000 lines.
+// of its renderer's resident memory from its start to 250,000 lines.
 if (only.includes('memory')) {
   const perLine = [];
   for (const [index, url] of urls.entries()) {
-    const page = await browser.newPage({ viewport: { width: 800, height: 600 } });
-    await page.goto(url);
-    await page.locator('#Form1').waitFor({ state: 'visible' });
-    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done))));
-    const before = await rendererMemory(page);
-    await page.close();
-    const filled = await pageAt(url, 250001, index === 0);
+    let before = 0;
+    const filled = await pageAt(url, 250001, index === 0, async (page) => {
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done))));
+      before = await rendererMemory(page);
+    });
     const afterBytes = await rendererMemory(filled);
     perLine.push((afterBytes - before) / 250000);
     await filled.close();
