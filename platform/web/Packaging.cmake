@@ -1,6 +1,6 @@
 # The site: the page, its style, the icons, the module and its loader, in
 # build-web/site/, ready for any static file server; and a ZIP of it.
-target_link_options(marrow PRIVATE -sENVIRONMENT=web -sFILESYSTEM=0)
+target_link_options(marrow PRIVATE ${MARROW_WEB_PAGE_LINK_OPTIONS})
 
 set(MARROW_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(site_sources ${CMAKE_CURRENT_LIST_DIR}/site/index.html ${CMAKE_CURRENT_LIST_DIR}/site/marrow.css)
