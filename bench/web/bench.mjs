@@ -5,7 +5,8 @@
 // the one the goals apply to; another, such as a build with other
 // exceptions, is measured beside it)
 // MARROW_BENCH_PAIRS: pairs per figure (default 9).
-// MARROW_BENCH_ONLY: a comma-separated choice of load, click, memory.
+// MARROW_BENCH_ONLY: a comma-separated choice of load, click, handler, memory
+// (click includes handler).
 import { readFileSync, readdirSync, copyFileSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, dirname, join } from 'node:path';
@@ -177,6 +178,34 @@ for (const lines of only.includes('click') ? [25, 250000] : []) {
     site, ms: median(times[s + 1]), ratio: median(ratios[s]) })) };
   for (const page of pages)
     await page.close();
+}
+
+// The click's own work, without the frame: the handler, its runs (with their
+// three exceptions) and 25 Adds, whose lines wait for the frame; the median
+// of 15 rounds of 200 clicks in one task, after 200 unmeasured. Shows what
+// the kind of C++ exceptions costs; the floor has no such part.
+if (only.includes('click') || only.includes('handler')) {
+  results.handler = [];
+  for (const [s, url] of siteUrls.entries()) {
+    const page = await browser.newPage();
+    await page.goto(url);
+    await page.locator('#Form1').waitFor({ state: 'visible' });
+    const us = await page.evaluate(() => {
+      const button = document.getElementById('Button_1_2');
+      for (let i = 0; i < 200; ++i)
+        button.click();
+      const rounds = [];
+      for (let round = 0; round < 15; ++round) {
+        const start = performance.now();
+        for (let i = 0; i < 200; ++i)
+          button.click();
+        rounds.push((performance.now() - start) * 1000 / 200);
+      }
+      return rounds.sort((a, b) => a - b)[7];
+    });
+    results.handler.push({ site: sites[s], usPerClick: us });
+    await page.close();
+  }
 }
 
 // Memory per line at 250,000 lines: a page alone in the browser, the growth
