@@ -4,8 +4,10 @@
 #
 # Off for the sanitizer and fuzz builds: their runtimes bring their own checks,
 # and the fortified calls would hide the accesses they are there to see.
+# Off for WebAssembly too (Emscripten): its memory has no executable pages,
+# relocations or stack to protect in the native sense, and its linker knows none of them.
 option(MARROW_HARDENING "Build with Debian's hardening flags" ON)
-if(NOT MARROW_HARDENING OR MARROW_SANITIZE OR MARROW_FUZZ)
+if(NOT MARROW_HARDENING OR MARROW_SANITIZE OR MARROW_FUZZ OR EMSCRIPTEN)
   return()
 endif()
 

@@ -32,7 +32,12 @@ packages=(
   # 32-bit loader, run by qemu's user-mode emulation, since this kernel cannot
   # start 32-bit Linux programs (qemu-user: see below)
   wine32:i386 qemu-user
+  # the browser build and its tests: Emscripten (it brings clang, lld,
+  # binaryen, Node.js and acorn), Debian's Chromium for playwright-core
+  emscripten chromium
 )
+# npm for the browser tests' tools, where the machine's Node.js has none.
+command -v npm >/dev/null || packages+=(npm)
 # qemu-user 7.2, Debian 12's own, cannot run Wine's 32-bit loader ("failed to
 # map the shared user data"); 10 from bookworm-backports can. The backports
 # suite is added for that one package and pinned so that nothing else is taken
@@ -56,7 +61,21 @@ missing_locales=()
 for name in "${test_locales[@]}"; do
   locale -a 2>/dev/null | grep -qx "$name.utf8" || missing_locales+=("$name")
 done
-[ ${#missing[@]} -eq 0 ] && [ ${#missing_locales[@]} -eq 0 ] && exit 0
+# The browser tests' tools from the npm registry, as package-lock.json pins
+# them (playwright-core drives Debian's Chromium: no browser is downloaded);
+# again only when the lock file changed since the last install.
+# Run at the top of the tree.
+npm_tools() {
+  cmp -s package-lock.json node_modules/.installed-lock.json 2>/dev/null && return 0
+  echo "install-deps: npm ci (package-lock.json)"
+  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+  cp package-lock.json node_modules/.installed-lock.json
+}
+
+if [ ${#missing[@]} -eq 0 ] && [ ${#missing_locales[@]} -eq 0 ]; then
+  (cd "$(dirname "$0")/.." && npm_tools)
+  exit 0
+fi
 
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -101,3 +120,4 @@ for name in "${missing_locales[@]}"; do
   echo "install-deps: generating the locale $name.UTF-8"
   "${sudo[@]}" localedef -i "$name" -c -f UTF-8 "$name.UTF-8"
 done
+(cd "$(dirname "$0")/.." && npm_tools)

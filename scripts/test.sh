@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: in a normal build,
 # in one with AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz target
-# (clang, libFuzzer) for a bounded number of inputs, each a CMake preset; and
-# the Windows builds (scripts/windows.sh). Ends with one line that counts the
+# (clang, libFuzzer) for a bounded number of inputs, the browser build (web),
+# each a CMake preset; and the Windows builds (scripts/windows.sh). Ends with one line that counts the
 # tests of all runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,6 +29,12 @@ run_suite() {
 run_suite default all
 run_suite sanitize all
 CC=clang CXX=clang++ run_suite fuzz conversion_fuzzer
+# The browser: the program and the tests compiled to WebAssembly; the units
+# under Node.js, the form, the session, the load and axe-core in Chromium;
+# then the site's ZIP.
+run_suite web all
+(cd build-web && cpack >/dev/null)
+ls -l build-web/Marrow-*-web.zip
 
 windows_log=$(mktemp)
 bash scripts/windows.sh | tee "$windows_log"

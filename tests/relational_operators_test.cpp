@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -84,7 +85,11 @@ TEST(RelationalOperators, OperatorSyntaxReachesTheTemplates)
 struct OwnRelations
 {
     int value;
-    friend constexpr bool operator<(OwnRelations a, OwnRelations b) { return a.value < b.value; }
+    // Only named in unevaluated checks (clang: not emitted).
+    [[maybe_unused]] friend constexpr bool operator<(OwnRelations a, OwnRelations b)
+    {
+        return a.value < b.value;
+    }
     friend constexpr bool operator>(OwnRelations, OwnRelations) { return true; }
 };
 
@@ -111,7 +116,9 @@ concept has_derived_relations = requires(const T& a)
 // The templates do not take over where a type or the language has its own.
 static_assert(OwnRelations{1} > OwnRelations{2});
 static_assert(2 > 1 && !(1 > 2) && 1 <= 1 && 1 != 2);
-static_assert(std::string("b") > std::string("a") && std::string("a") <= std::string("a"));
+// (std::string_view: the standard library of Emscripten 3.1.6 has no constexpr std::string.)
+static_assert(std::string_view("b") > std::string_view("a") &&
+              std::string_view("a") <= std::string_view("a"));
 static_assert(has_derived_relations<std::string> && has_derived_relations<int>);
 static_assert(has_derived_relations<Bruch>);
 

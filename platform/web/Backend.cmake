@@ -1,0 +1,61 @@
+# The browser backend's part of the build (Emscripten, see the preset `web`),
+# included by the top level before anything is built: no toolkit but the
+# page's own elements, and resources compiled into the WebAssembly module.
+if(NOT EMSCRIPTEN)
+  message(FATAL_ERROR "MARROW_BACKEND=web needs Emscripten's tool chain (cmake --preset web)")
+endif()
+
+# Boost is header-only here; only its own folder goes on the include path,
+# never the host's /usr/include with the host's C library headers.
+set(MARROW_BOOST_ROOT ${PROJECT_BINARY_DIR}/boost-headers)
+file(MAKE_DIRECTORY ${MARROW_BOOST_ROOT})
+file(CREATE_LINK /usr/include/boost ${MARROW_BOOST_ROOT}/boost SYMBOLIC)
+add_library(Boost::headers INTERFACE IMPORTED)
+target_include_directories(Boost::headers SYSTEM INTERFACE ${MARROW_BOOST_ROOT})
+
+# C++ exceptions: WebAssembly's own (a throw and a catch stay in the module)
+# or Emscripten's older JavaScript-based ones (every call that may throw goes
+# out through JavaScript). docs/performance.md compares the two.
+option(MARROW_WASM_EXCEPTIONS "Use WebAssembly exception handling" ON)
+if(MARROW_WASM_EXCEPTIONS)
+  add_compile_options(-fwasm-exceptions)
+  add_link_options(-fwasm-exceptions)
+else()
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
+endif()
+add_link_options(-sALLOW_MEMORY_GROWTH=1)
+# How a page's program is linked (the site's, and the tests' sites): for the
+# browser alone, no file system; a small stack and a small first memory that
+# grows when needed, so that the page's start does not pay for a garbage
+# collection of a large buffer it does not use.
+set(MARROW_WEB_PAGE_LINK_OPTIONS -sENVIRONMENT=web -sFILESYSTEM=0 -sTOTAL_STACK=262144
+                                 -sINITIAL_MEMORY=2097152)
+
+# Emscripten's JavaScript optimizer needs Debian's acorn, which a Node.js that
+# is not Debian's finds only through NODE_PATH; at link time, whoever builds.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+# The tests' programs run under Node.js (node.sh says how).
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/node.sh)
+
+# marrow_embed_resource(<target> <NAME> <file>): the file's bytes compiled into
+# <target> as an array that registers itself under <NAME> before main.
+function(marrow_embed_resource target name file)
+  get_filename_component(input ${file} ABSOLUTE)
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/resource_${name}.cpp)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DNAME=${name} -DINPUT=${input} -DOUTPUT=${output} -P
+            ${MARROW_BACKEND_DIR}/EmbedResource.cmake
+    DEPENDS ${input} ${MARROW_BACKEND_DIR}/EmbedResource.cmake
+    COMMENT "Embedding ${name}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${output})
+endfunction()
+
+# marrow_embed_icon(<target> <NAME>): the icon that cmake/Icons.cmake renders,
+# as a 32 px PNG: what a browser's tab shows.
+function(marrow_embed_icon target name)
+  marrow_embed_resource(${target} ${name} ${MARROW_ICON_PNG_32})
+  add_dependencies(${target} marrow_icons)
+endfunction()

@@ -1,0 +1,446 @@
+// The page's side of the browser backend (Page.h): the layer's windows as the
+// page's own elements, known to the C++ side by number. The page finds this
+// object as Module.marrow; the tests use it to reach an element by number.
+var LibraryMarrow = {
+  $Marrow__postset: 'Module["marrow"] = Marrow;',
+  $Marrow: {
+    // number -> {kind, element, ...}; the element is the control itself, or a
+    // form's client area (whose window is `frame`).
+    items: {},
+    next: 0,
+    boxes: [],
+    box: null,
+    endedWith: null,
+    frameRequested: false,
+    FORM: 0, MEMO: 1, BUTTON: 2,
+    CLICKED: 1, CLOSE_BOX: 2, EDITED: 3, REMOVED: 4,
+
+    desktop: function () {
+      return document.getElementById('desktop') || document.body;
+    },
+    send: function (id, event) {
+      Module['_marrow_dispatch'](id, event);
+    },
+    item: function (id) { return Marrow.items[id]; },
+    element: function (id) {
+      var item = Marrow.items[id];
+      return item ? item.element : null;
+    },
+
+    makeForm: function (item) {
+      var frame = document.createElement('section');
+      frame.className = 'marrow-window';
+      frame.hidden = true;
+      var bar = document.createElement('div');
+      bar.className = 'marrow-titlebar';
+      var icon = document.createElement('img');
+      icon.className = 'marrow-icon';
+      icon.alt = '';
+      icon.src = Marrow.iconUrl || 'marrow-32.png';
+      var caption = document.createElement('h1');
+      caption.className = 'marrow-caption';
+      caption.id = 'marrow-caption-' + item.id;
+      var close = document.createElement('button');
+      close.type = 'button';
+      close.className = 'marrow-close';
+      close.setAttribute('aria-label', 'Close');
+      close.tabIndex = -1;
+      close.textContent = '\u2715';
+      close.addEventListener('click', function () { Marrow.send(item.id, Marrow.CLOSE_BOX); });
+      bar.append(icon, caption, close);
+      var client = document.createElement('div');
+      client.className = 'marrow-client';
+      frame.setAttribute('aria-labelledby', caption.id);
+      frame.append(bar, client);
+      client.addEventListener('keydown', function (event) { Marrow.key(item, event); });
+      client.addEventListener('keyup', function (event) { Marrow.keyUp(event); });
+      Marrow.desktop().append(frame);
+      item.frame = frame;
+      item.caption = caption;
+      item.icon = icon;
+      return client;
+    },
+
+    makeMemo: function (item) {
+      var memo = document.createElement('textarea');
+      memo.className = 'marrow-memo';
+      memo.spellcheck = false;
+      memo.setAttribute('autocomplete', 'off');
+      item.pending = [];
+      // The user's own edits go in after the lines held back so far.
+      var flush = function () { Marrow.flush(item); };
+      memo.addEventListener('beforeinput', flush);
+      memo.addEventListener('keydown', flush);
+      memo.addEventListener('pointerdown', flush);
+      memo.addEventListener('focus', flush);
+      memo.addEventListener('input', function () { Marrow.send(item.id, Marrow.EDITED); });
+      return memo;
+    },
+
+    makeButton: function (item) {
+      var button = document.createElement('button');
+      button.type = 'button';
+      button.className = 'marrow-button';
+      button.addEventListener('click', function () { Marrow.send(item.id, Marrow.CLICKED); });
+      return button;
+    },
+
+    // The controls of a form, in its tab order (the order of the elements).
+    tabbable: function (client) {
+      return Array.prototype.filter.call(client.children, function (element) {
+        return !element.disabled && !element.hidden;
+      });
+    },
+
+    // The keys of a dialog: Tab and Shift+Tab walk the tab order round the
+    // form, Enter and Space press a focused button, Ctrl+A selects all of a
+    // memo's text.
+    key: function (item, event) {
+      var target = event.target;
+      var button = target.tagName === 'BUTTON';
+      var plain = !event.ctrlKey && !event.altKey && !event.metaKey;
+      if (event.key === 'Tab' && plain) {
+        var order = Marrow.tabbable(item.element);
+        if (order.length === 0)
+          return;
+        var at = order.indexOf(target);
+        var next = event.shiftKey ? (at <= 0 ? order.length - 1 : at - 1)
+                                  : (at + 1) % order.length;
+        event.preventDefault();
+        order[next].focus();
+      } else if (button && plain && event.key === 'Enter') {
+        event.preventDefault();
+        if (!event.repeat)
+          target.click();
+      } else if (button && plain && event.key === ' ') {
+        // Pressed on release, as a push button is.
+        event.preventDefault();
+        target.dataset.pressed = '1';
+      } else if (target.tagName === 'TEXTAREA' && (event.ctrlKey || event.metaKey) &&
+                 !event.altKey && !event.shiftKey && (event.key === 'a' || event.key === 'A')) {
+        event.preventDefault();
+        target.select();
+      }
+    },
+    keyUp: function (event) {
+      var target = event.target;
+      if (event.key === ' ' && target.tagName === 'BUTTON' && target.dataset.pressed) {
+        event.preventDefault();
+        delete target.dataset.pressed;
+        target.click();
+      }
+    },
+
+    // Puts the lines held back at the end of the memo's text: one change of
+    // the text, which keeps the user's selection and caret and is not part of
+    // the user's undo.
+    flush: function (item) {
+      if (!item.pending || item.pending.length === 0)
+        return;
+      var text = item.pending.join('');
+      item.pending = [];
+      var memo = item.element;
+      var end = memo.value.length;
+      memo.setRangeText(text, end, end, 'preserve');
+      item.scroll = true;
+    },
+    flushAll: function () {
+      for (var id in Marrow.items) {
+        var item = Marrow.items[id];
+        if (item.kind === Marrow.MEMO)
+          Marrow.flush(item);
+      }
+    },
+    frame: function () {
+      Marrow.frameRequested = false;
+      for (var id in Marrow.items) {
+        var item = Marrow.items[id];
+        if (item.kind !== Marrow.MEMO)
+          continue;
+        Marrow.flush(item);
+        if (item.scroll) {
+          item.scroll = false;
+          item.element.scrollTop = item.element.scrollHeight;
+        }
+      }
+    },
+    requestFrame: function () {
+      if (Marrow.frameRequested)
+        return;
+      Marrow.frameRequested = true;
+      requestAnimationFrame(Marrow.frame);
+    },
+    lines: function (item) {
+      Marrow.flush(item);
+      var text = item.element.value;
+      if (text === '')
+        return 0;
+      var lines = 1;
+      for (var at = text.indexOf('\n'); at !== -1; at = text.indexOf('\n', at + 1))
+        ++lines;
+      return lines;
+    },
+    // The memo's text as the user sees it once the next frame is drawn.
+    text: function (id) {
+      var item = Marrow.items[id];
+      Marrow.flush(item);
+      return item.element.value;
+    },
+
+    remove: function (id) {
+      var item = Marrow.items[id];
+      if (!item)
+        return;
+      delete Marrow.items[id];
+      (item.frame || item.element).remove();
+    },
+    // Removes an element as something outside the layer would, and tells the
+    // C++ side about it and every element inside.
+    removeFromOutside: function (id) {
+      var item = Marrow.items[id];
+      if (!item)
+        return;
+      var root = item.frame || item.element;
+      var gone = [];
+      for (var other in Marrow.items) {
+        var candidate = Marrow.items[other];
+        if (root.contains(candidate.frame || candidate.element))
+          gone.push(Number(other));
+      }
+      root.remove();
+      gone.forEach(function (number) {
+        delete Marrow.items[number];
+        Marrow.send(number, Marrow.REMOVED);
+      });
+    },
+
+    errorBox: function (text) {
+      Marrow.boxes.push(text);
+      if (!Marrow.box)
+        Marrow.nextBox();
+    },
+    nextBox: function () {
+      if (Marrow.boxes.length === 0) {
+        Marrow.box = null;
+        if (Marrow.endedWith !== null)
+          Marrow.showEnded();
+        return;
+      }
+      var text = Marrow.boxes.shift();
+      var box = document.createElement('dialog');
+      box.className = 'marrow-box';
+      box.setAttribute('role', 'alertdialog');
+      box.setAttribute('aria-labelledby', 'marrow-box-title');
+      box.setAttribute('aria-describedby', 'marrow-box-text');
+      box.innerHTML =
+        '<h2 id="marrow-box-title" class="marrow-box-title">Marrow</h2>' +
+        '<div class="marrow-box-body">' +
+        '<svg class="marrow-error-icon" role="img" aria-label="Error" viewBox="0 0 32 32" ' +
+        'width="32" height="32"><circle cx="16" cy="16" r="15" fill="#c42b1c"/>' +
+        '<path d="M10 10l12 12M22 10L10 22" stroke="#fff" stroke-width="3" ' +
+        'stroke-linecap="round"/></svg>' +
+        '<p id="marrow-box-text" class="marrow-box-text"></p></div>' +
+        '<div class="marrow-box-buttons">' +
+        '<button type="button" class="marrow-button marrow-ok">OK</button></div>';
+      box.querySelector('.marrow-box-text').textContent = text;
+      // Answered by OK (a click, Enter or Space on it) at once; by Escape
+      // once the browser has closed it.
+      var ok = box.querySelector('.marrow-ok');
+      ok.addEventListener('click', function () {
+        box.close();
+        Marrow.closeBox(box);
+      });
+      // As a message box: Enter answers it wherever its focus is, and a click
+      // beside it (on the inert page) leaves the focus where it was.
+      box.addEventListener('keydown', function (event) {
+        if (event.key === 'Enter' && event.target.tagName !== 'BUTTON') {
+          event.preventDefault();
+          ok.click();
+        }
+      });
+      box.addEventListener('mousedown', function (event) {
+        if (event.target === box)
+          event.preventDefault();
+      });
+      box.addEventListener('close', function () { Marrow.closeBox(box); });
+      document.body.append(box);
+      Marrow.box = box;
+      box.showModal();
+      ok.focus();
+    },
+
+    closeBox: function (box) {
+      if (Marrow.box !== box)
+        return;
+      box.remove();
+      Marrow.nextBox();
+    },
+
+    ended: function (code) {
+      Marrow.endedWith = code;
+      if (!Marrow.box)
+        Marrow.showEnded();
+    },
+    showEnded: function () {
+      var status = document.getElementById('marrow-status');
+      if (!status) {
+        status = document.createElement('div');
+        status.id = 'marrow-status';
+        Marrow.desktop().append(status);
+      }
+      var said = document.createElement('h1');
+      said.className = 'marrow-ended-text';
+      said.textContent = 'Marrow has ended (exit code ' + Marrow.endedWith + ').';
+      var again = document.createElement('button');
+      again.type = 'button';
+      again.className = 'marrow-button marrow-again';
+      again.textContent = 'Start again';
+      again.addEventListener('click', function () { location.reload(); });
+      status.className = 'marrow-ended';
+      status.replaceChildren(said, again);
+      status.hidden = false;
+      document.title = 'Marrow has ended';
+    },
+  },
+
+  marrow_element_new__deps: ['$Marrow'],
+  marrow_element_new: function (kind, parent) {
+    var item = {id: ++Marrow.next, kind: kind};
+    item.element = kind === Marrow.FORM   ? Marrow.makeForm(item)
+                 : kind === Marrow.MEMO   ? Marrow.makeMemo(item)
+                                          : Marrow.makeButton(item);
+    var owner = Marrow.items[parent];
+    if (owner && owner.kind === Marrow.FORM)
+      owner.element.append(item.element);
+    Marrow.items[item.id] = item;
+    return item.id;
+  },
+  marrow_element_remove__deps: ['$Marrow'],
+  marrow_element_remove: function (id) { Marrow.remove(id); },
+  marrow_element_name__deps: ['$Marrow'],
+  marrow_element_name: function (id, name) {
+    var item = Marrow.items[id];
+    name = UTF8ToString(name);
+    item.element.id = name;
+    // A screen reader names a button by its caption; a memo by its name.
+    if (item.kind === Marrow.MEMO)
+      item.element.setAttribute('aria-label', name);
+  },
+  marrow_element_bounds__deps: ['$Marrow'],
+  marrow_element_bounds: function (id, left, top, width, height) {
+    var style = Marrow.items[id].element.style;
+    style.left = left + 'px';
+    style.top = top + 'px';
+    style.width = width + 'px';
+    style.height = height + 'px';
+  },
+  marrow_element_text__deps: ['$Marrow'],
+  marrow_element_text: function (id, text) {
+    var item = Marrow.items[id];
+    text = UTF8ToString(text);
+    if (item.kind === Marrow.FORM) {
+      item.caption.textContent = text;
+      document.title = text;
+    } else if (item.kind === Marrow.MEMO) {
+      item.pending = [];
+      item.element.value = text;
+      item.scroll = false;
+    } else {
+      item.element.textContent = text;
+    }
+  },
+  marrow_form_show__deps: ['$Marrow'],
+  marrow_form_show: function (id, shown) {
+    var item = Marrow.items[id];
+    item.frame.hidden = !shown;
+    var status = document.getElementById('marrow-status');
+    if (shown && status)
+      status.hidden = true;
+  },
+  marrow_form_position__deps: ['$Marrow'],
+  marrow_form_position: function (id, left, top) {
+    var style = Marrow.items[id].frame.style;
+    style.left = left + 'px';
+    style.top = top + 'px';
+  },
+  marrow_form_client_size__deps: ['$Marrow'],
+  marrow_form_client_size: function (id, width, height) {
+    var style = Marrow.items[id].element.style;
+    style.width = width + 'px';
+    style.height = height + 'px';
+  },
+  marrow_form_color__deps: ['$Marrow'],
+  marrow_form_color: function (id, color) {
+    Marrow.items[id].element.style.backgroundColor = color === 0 ? 'ButtonFace' : 'Canvas';
+  },
+  marrow_form_font__deps: ['$Marrow'],
+  marrow_form_font: function (id, family, size, cell) {
+    var item = Marrow.items[id];
+    family = UTF8ToString(family);
+    // Where the reader has not the definition's font, one that the page's
+    // style (marrow.css) names for it, of the same width or a little less.
+    var fallbacks = getComputedStyle(document.documentElement)
+                        .getPropertyValue('--marrow-fallback-fonts').trim() || 'sans-serif';
+    var families = (family ? '"' + family.replace(/["\\]/g, '') + '", ' : '') + fallbacks;
+    var style = item.frame.style;
+    style.fontFamily = families;
+    if (size > 0 && cell) {
+      // The whole cell: the font size whose ascent and descent fill it.
+      var context = document.createElement('canvas').getContext('2d');
+      context.font = '100px ' + families;
+      var metrics = context.measureText('Mg');
+      var height = metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent;
+      if (height > 0)
+        size = size * 100 / height;
+    }
+    if (size > 0)
+      style.fontSize = size + 'px';
+  },
+  marrow_form_tab_order__deps: ['$Marrow'],
+  marrow_form_tab_order: function (id, ids, count) {
+    var client = Marrow.items[id].element;
+    for (var i = 0; i < count; ++i) {
+      var control = Marrow.items[HEAP32[(ids >> 2) + i]];
+      if (control)
+        client.append(control.element);
+    }
+  },
+  marrow_memo_append__deps: ['$Marrow'],
+  marrow_memo_append: function (id, text) {
+    Marrow.items[id].pending.push(UTF8ToString(text));
+    Marrow.requestFrame();
+  },
+  marrow_memo_lines__deps: ['$Marrow'],
+  marrow_memo_lines: function (id) { return Marrow.lines(Marrow.items[id]); },
+  marrow_memo_flush__deps: ['$Marrow'],
+  marrow_memo_flush: function () { Marrow.flushAll(); },
+  marrow_later__deps: ['$Marrow'],
+  marrow_later: function (token) {
+    setTimeout(function () { Module['_marrow_run_later'](token); }, 0);
+  },
+  marrow_icon__deps: ['$Marrow'],
+  marrow_icon: function (png, size) {
+    var url = URL.createObjectURL(new Blob([HEAPU8.slice(png, png + size)], {type: 'image/png'}));
+    var probe = new Image();
+    probe.onload = function () {
+      Marrow.iconUrl = url;
+      var link = document.querySelector('link[rel="icon"]');
+      if (!link) {
+        link = document.createElement('link');
+        link.rel = 'icon';
+        document.head.append(link);
+      }
+      link.href = url;
+      for (var id in Marrow.items)
+        if (Marrow.items[id].icon)
+          Marrow.items[id].icon.src = url;
+    };
+    probe.src = url;
+  },
+  marrow_error_box__deps: ['$Marrow'],
+  marrow_error_box: function (text) { Marrow.errorBox(UTF8ToString(text)); },
+  marrow_ended__deps: ['$Marrow'],
+  marrow_ended: function (code) { Marrow.ended(code); },
+};
+
+mergeInto(LibraryManager.library, LibraryMarrow);

@@ -1,0 +1,38 @@
+# How the browser backend's tests are built and run: GoogleTest compiled to
+# WebAssembly from Debian's sources; the plain C++ units under Node.js (the
+# cross-compiling emulator), the program's real form in a page of Debian's
+# Chromium (run_page.sh); one CTest test per case.
+
+set(INSTALL_GTEST OFF)
+set(BUILD_GMOCK OFF)
+set(gtest_disable_pthreads ON)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+include(GoogleTest)
+set(MARROW_TEST_DRIVER_DIR ${CMAKE_CURRENT_LIST_DIR})
+find_program(MARROW_NODE node REQUIRED)
+# The browser tests' tools are in node_modules/ at the top of the tree
+# (`npm ci`, scripts/install-deps.sh), where the scripts' imports find them.
+
+# marrow_test(<executable> <label> <sources...>)
+function(marrow_test name label)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE gtest_main)
+  # The exit code is the tests' result.
+  target_link_options(${name} PRIVATE -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+                       PROPERTIES LABELS ${label})
+endfunction()
+
+# marrow_form_test(<executable> <sources...>): tests of the program's real form
+# in a page of Chromium, with the backend's driver.
+function(marrow_form_test name)
+  add_executable(${name} ${ARGN} ${MARROW_TEST_DRIVER_DIR}/driver.cpp
+                         ${MARROW_TEST_DRIVER_DIR}/main.cpp)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE marrow_program platform_testing gtest)
+  target_link_options(${name} PRIVATE -sEXIT_RUNTIME=1 -sENVIRONMENT=web -lembind)
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+                                           ${MARROW_TEST_DRIVER_DIR}/run_page.sh)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
+                       PROPERTIES LABELS form TIMEOUT 120)
+endfunction()

@@ -1,0 +1,376 @@
+// The shared form tests' driver on the browser backend: the real elements of a
+// page of Chromium, worked with the page's own events. The tests run in one
+// task of the page, so the driver plays the browser's part between tasks: it
+// runs the events the backend left for later, draws the frame (the held-back
+// lines), and does a key's default action where the backend left it to the
+// browser (a page cannot send itself trusted keys; the end-to-end session in
+// tests/web/e2e/ presses real ones).
+#include "../form/driver.h"
+
+#include <Process.h>
+#include <WebElement.h>
+
+#include <emscripten/val.h>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+using emscripten::val;
+
+namespace driver {
+
+namespace {
+
+val Marrow()
+{
+    return val::module_property("marrow");
+}
+
+val Element(const TControl& control)
+{
+    return Marrow().call<val>("element", WebElement(control));
+}
+
+val Document()
+{
+    return val::global("document");
+}
+
+val Style(const val& element)
+{
+    return val::global("window").call<val>("getComputedStyle", element);
+}
+
+double Pixels(const val& element, const char* property)
+{
+    return val::global("parseFloat")(
+               Style(element).call<val>("getPropertyValue", std::string(property)))
+        .as<double>();
+}
+
+int Round(double value)
+{
+    return static_cast<int>(value + (value < 0 ? -0.5 : 0.5));
+}
+
+// The first family of a CSS font-family list, unquoted.
+std::string FirstFamily(std::string families)
+{
+    families = families.substr(0, families.find(','));
+    std::string family;
+    for (const char c : families)
+        if (c != '"' && c != '\'')
+            family += c;
+    while (!family.empty() && family.front() == ' ')
+        family.erase(family.begin());
+    return family;
+}
+
+std::vector<std::string> Split(const std::string& text)
+{
+    std::vector<std::string> lines(1);
+    for (const char c : text) {
+        if (c == '\n')
+            lines.emplace_back();
+        else
+            lines.back() += c;
+    }
+    return lines;
+}
+
+std::deque<val> queued_clicks;
+
+// Dispatches a key as the page would receive it; true if nobody prevented
+// its default action.
+bool Dispatch(const val& target, const std::string& key, bool ctrl, bool shift)
+{
+    bool proceed = true;
+    for (const char* type : {"keydown", "keyup"}) {
+        val init = val::object();
+        init.set("key", key);
+        init.set("ctrlKey", ctrl);
+        init.set("shiftKey", shift);
+        init.set("bubbles", true);
+        init.set("cancelable", true);
+        val event = val::global("KeyboardEvent").new_(std::string(type), init);
+        const bool not_prevented = target.call<bool>("dispatchEvent", event);
+        if (std::string(type) == "keydown")
+            proceed = not_prevented;
+    }
+    return proceed;
+}
+
+void Command(const std::string& name, const std::string& value = "")
+{
+    Document().call<bool>("execCommand", name, false, value);
+}
+
+} // namespace
+
+void WaitUntilShown(TForm& form)
+{
+    ProcessEvents();
+    EXPECT_FALSE(Marrow().call<val>("item", WebElement(form))["frame"]["hidden"].as<bool>());
+}
+
+Shown Show(const TControl& control)
+{
+    Shown shown;
+    const val element = Element(control);
+    if (element.isNull() || element.isUndefined())
+        return shown;
+    const val item = Marrow().call<val>("item", WebElement(control));
+    const int kind = item["kind"].as<int>();
+    shown.name = element["id"].as<std::string>();
+    shown.visible =
+        element["isConnected"].as<bool>() && element.call<val>("checkVisibility").as<bool>();
+    shown.font = FirstFamily(Style(element)["fontFamily"].as<std::string>());
+    shown.font_height = Round(Pixels(element, "font-size"));
+    if (kind == 0) {
+        shown.kind = Kind::Form;
+        shown.text = item["caption"]["textContent"].as<std::string>();
+        // The window's place in the page, and the size of its client area.
+        const val frame = item["frame"];
+        shown.bounds = {Round(Pixels(frame, "left")), Round(Pixels(frame, "top")),
+                        element["offsetWidth"].as<int>(), element["offsetHeight"].as<int>()};
+        shown.visible = !frame["hidden"].as<bool>() && frame["isConnected"].as<bool>();
+        return shown;
+    }
+    shown.kind = kind == 1 ? Kind::Memo : Kind::Button;
+    shown.text = kind == 1 ? Marrow().call<std::string>("text", WebElement(control))
+                           : element["textContent"].as<std::string>();
+    shown.bounds = {element["offsetLeft"].as<int>(), element["offsetTop"].as<int>(),
+                    element["offsetWidth"].as<int>(), element["offsetHeight"].as<int>()};
+    shown.in_form = Form1 != nullptr && element["parentElement"] == Element(*Form1);
+    return shown;
+}
+
+bool NamesWindows()
+{
+    return true;
+}
+
+bool PaintsButtonFace(const TForm& form)
+{
+    // The client area's colour is the system's ButtonFace, as the page
+    // resolves it.
+    val probe = Document().call<val>("createElement", std::string("div"));
+    probe["style"].set("backgroundColor", std::string("ButtonFace"));
+    Document()["body"].call<void>("append", probe);
+    const std::string face = Style(probe)["backgroundColor"].as<std::string>();
+    probe.call<void>("remove");
+    return Style(Element(form))["backgroundColor"].as<std::string>() == face;
+}
+
+std::vector<std::string> MemoLines(const TMemo& memo)
+{
+    return Split(Marrow().call<std::string>("text", WebElement(memo)));
+}
+
+MemoLook Look(const TMemo& memo)
+{
+    const val element = Element(memo);
+    const val style = Style(element);
+    const double border_x =
+        Pixels(element, "border-left-width") + Pixels(element, "border-right-width");
+    const double border_y =
+        Pixels(element, "border-top-width") + Pixels(element, "border-bottom-width");
+    MemoLook look;
+    look.editable = !element["readOnly"].as<bool>() && !element["disabled"].as<bool>();
+    look.wraps = style["whiteSpace"].as<std::string>() == "pre-wrap" &&
+                 element.call<val>("getAttribute", std::string("wrap")).isNull();
+    // A scroll bar takes room between the border and the content.
+    look.scroll_bars =
+        element["offsetWidth"].as<double>() - border_x - element["clientWidth"].as<double>() >
+            0.5 ||
+        element["offsetHeight"].as<double>() - border_y - element["clientHeight"].as<double>() >
+            0.5;
+    return look;
+}
+
+int RowsOfLastLine(const TMemo& memo)
+{
+    // The last line alone, in a copy of the memo's text box: its height in rows.
+    const val element = Element(memo);
+    const std::vector<std::string> lines = MemoLines(memo);
+    const val style = Style(element);
+    val copy = Document().call<val>("createElement", std::string("div"));
+    val copy_style = copy["style"];
+    for (const char* property : {"font", "whiteSpace", "overflowWrap", "wordBreak", "lineHeight",
+                                 "letterSpacing", "tabSize"})
+        copy_style.set(property, style[property]);
+    const double content = element["clientWidth"].as<double>() - Pixels(element, "padding-left") -
+                           Pixels(element, "padding-right");
+    copy_style.set("width", std::to_string(content) + "px");
+    copy_style.set("position", std::string("absolute"));
+    copy_style.set("visibility", std::string("hidden"));
+    Document()["body"].call<void>("append", copy);
+    copy.set("textContent", std::string("x"));
+    const double row = copy["offsetHeight"].as<double>();
+    copy.set("textContent", lines.back());
+    const double height = copy["offsetHeight"].as<double>();
+    copy.call<void>("remove");
+    return Round(height / row);
+}
+
+bool EndIsVisible(const TMemo& memo)
+{
+    const val element = Element(memo);
+    return element["scrollTop"].as<double>() + element["clientHeight"].as<double>() + 1 >=
+           element["scrollHeight"].as<double>();
+}
+
+std::pair<int, int> Selection(const TMemo& memo)
+{
+    const val element = Element(memo);
+    return {element["selectionStart"].as<int>(), element["selectionEnd"].as<int>()};
+}
+
+void Select(TMemo& memo, int first, int last)
+{
+    FlushPendingLines();
+    Element(memo).call<void>("setSelectionRange", first, last);
+}
+
+void Click(const TButton& button)
+{
+    Element(button).call<void>("click");
+    ProcessEvents();
+}
+
+void QueueClick(const TButton& button)
+{
+    queued_clicks.push_back(Element(button));
+}
+
+void ProcessEvents()
+{
+    while (!queued_clicks.empty()) {
+        const val button = queued_clicks.front();
+        queued_clicks.pop_front();
+        button.call<void>("click");
+    }
+    // What the backend left for a later task of the page, then the frame.
+    RunLaterNow();
+    Marrow().call<void>("frame");
+}
+
+void Focus(const TControl& control)
+{
+    Element(control).call<void>("focus");
+}
+
+std::string Focused()
+{
+    const val focus = Document()["activeElement"];
+    if (focus.isNull() || focus.isUndefined())
+        return {};
+    return focus["id"].as<std::string>();
+}
+
+void Type(const std::string& text)
+{
+    // What typing does in a text box: the browser's insertion at the caret,
+    // with its input events and its undo step.
+    Command("insertText", text);
+    ProcessEvents();
+}
+
+void Press(Key key)
+{
+    const val target = Document()["activeElement"];
+    const bool memo = target["tagName"].as<std::string>() == "TEXTAREA";
+    switch (key) {
+    case Key::Tab:
+        Dispatch(target, "Tab", false, false);
+        break;
+    case Key::ShiftTab:
+        Dispatch(target, "Tab", false, true);
+        break;
+    case Key::Space:
+        if (Dispatch(target, " ", false, false) && memo)
+            Command("insertText", " ");
+        break;
+    case Key::Enter:
+        if (Dispatch(target, "Enter", false, false) && memo)
+            Command("insertText", "\n");
+        break;
+    case Key::End:
+        if (Dispatch(target, "End", false, false) && memo) {
+            const int caret = target["selectionEnd"].as<int>();
+            const int line_end = target["value"].call<int>("indexOf", std::string("\n"), caret);
+            const int at = line_end < 0 ? target["value"]["length"].as<int>() : line_end;
+            target.call<void>("setSelectionRange", at, at);
+        }
+        break;
+    case Key::CtrlEnd:
+        if (Dispatch(target, "End", true, false) && memo) {
+            FlushPendingLines();
+            const int at = target["value"]["length"].as<int>();
+            target.call<void>("setSelectionRange", at, at);
+        }
+        break;
+    case Key::CtrlA:
+        if (Dispatch(target, "a", true, false))
+            Command("selectAll");
+        break;
+    case Key::CtrlZ:
+        if (Dispatch(target, "z", true, false) && memo)
+            Command("undo");
+        break;
+    case Key::Delete:
+        if (Dispatch(target, "Delete", false, false) && memo)
+            Command("forwardDelete");
+        break;
+    }
+    ProcessEvents();
+}
+
+SeenBox AnsweringErrorBoxes(const std::function<void()>& action)
+{
+    action();
+    ProcessEvents();
+    SeenBox seen;
+    for (val box = Marrow()["box"]; !box.isNull() && !box.isUndefined(); box = Marrow()["box"]) {
+        ++seen.count;
+        seen.text = box.call<val>("querySelector", std::string(".marrow-box-text"))["textContent"]
+                        .as<std::string>();
+        seen.error_icon =
+            box["open"].as<bool>() &&
+            !box.call<val>("querySelector", std::string(".marrow-error-icon[aria-label=\"Error\"]"))
+                 .isNull();
+        box.call<val>("querySelector", std::string(".marrow-ok")).call<void>("click");
+        ProcessEvents();
+    }
+    return seen;
+}
+
+int RunProgram(const std::function<void()>& while_shown)
+{
+    int exit_code = -1;
+    bool ended = false;
+    RunWinMain([&](int code) {
+        exit_code = code;
+        ended = true;
+    });
+    // The browser's loop, played until the run has ended: the form is shown
+    // at once, and its closing is an event of its own.
+    bool called = false;
+    for (int turn = 0; !ended && turn < 100; ++turn) {
+        if (!called && Form1 != nullptr && Show(*Form1).visible) {
+            called = true;
+            while_shown();
+        }
+        ProcessEvents();
+    }
+    return exit_code;
+}
+
+void DestroyWindow(TControl& control)
+{
+    Marrow().call<void>("removeFromOutside", WebElement(control));
+    ProcessEvents();
+}
+
+} // namespace driver

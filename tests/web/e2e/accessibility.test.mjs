@@ -1,0 +1,51 @@
+// axe-core over the page: with the form, and with the error box open.
+import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
+import { after, before, test } from 'node:test';
+import { formShown, launch, open, sites, startSite } from './harness.mjs';
+
+const axe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+let browser;
+let real;
+let throwing;
+before(async () => {
+  browser = await launch();
+  real = await startSite(sites.real);
+  throwing = await startSite(sites.throwing);
+});
+after(async () => {
+  await browser.close();
+  real.server.close();
+  throwing.server.close();
+});
+
+async function violations(page) {
+  await page.addScriptTag({ path: axe });
+  const results = await page.evaluate(() => window.axe.run(document));
+  console.log(`# axe-core ${results.testEngine.version}: ${results.passes.length} rules passed, ` +
+              `${results.violations.length} violated, ${results.incomplete.length} to review`);
+  return results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`);
+}
+
+test('the page with the form has no violation', async () => {
+  const page = await open(browser, real.url);
+  await formShown(page);
+  assert.deepEqual(await violations(page), []);
+});
+
+test('the page with the error box open has no violation', async () => {
+  const page = await open(browser, throwing.url);
+  await formShown(page);
+  await page.evaluate(() => Module._marrow_test_throwing_button_1_4(0));
+  await page.locator('#Button_1_4').click();
+  await page.getByRole('alertdialog').waitFor();
+  assert.deepEqual(await violations(page), []);
+});
+
+test('the page that says the program has ended has no violation', async () => {
+  const page = await open(browser, real.url);
+  await formShown(page);
+  await page.getByRole('button', { name: 'Close' }).click();
+  await page.getByText('Marrow has ended').waitFor();
+  assert.deepEqual(await violations(page), []);
+});

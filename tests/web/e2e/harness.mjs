@@ -1,0 +1,79 @@
+// What the browser tests share: Debian's Chromium driven through
+// playwright-core, a site served on the loopback interface, the definition's
+// rectangles and the table of expected lines, and the browser's console
+// watched for errors.
+import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { serve } from '../../../scripts/serve.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const top = join(here, '../../..');
+
+export const sites = {
+  real: process.env.MARROW_SITE ?? join(top, 'build-web/site'),
+  throwing: process.env.MARROW_THROWING_SITE ?? join(top, 'build-web/tests/web/marrow_throwing_site'),
+  broken: process.env.MARROW_BROKEN_SITE ?? join(top, 'build-web/tests/web/marrow_broken_site'),
+};
+
+// The controls' rectangles, read from the form definition itself.
+export function rectangles() {
+  const ui = readFileSync(process.env.MARROW_FORM_DEFINITION ?? join(top, 'shell/MarrowU.ui'), 'utf8');
+  const found = {};
+  const widget = /<widget class="(\w+)" name="(\w+)">\s*<property name="geometry">\s*<rect>\s*<x>(\d+)<\/x>\s*<y>(\d+)<\/y>\s*<width>(\d+)<\/width>\s*<height>(\d+)<\/height>/g;
+  for (const [, , name, x, y, width, height] of ui.matchAll(widget))
+    found[name] = { x: +x, y: +y, width: +width, height: +height };
+  return found;
+}
+
+// The lines that one click of each button appends: tests/expected_lines.h,
+// printed by a program built from it.
+export function expectedLines() {
+  const program = process.env.MARROW_EXPECTED_LINES ??
+                  join(top, 'build-web/tests/web/expected_lines_json.js');
+  return JSON.parse(execFileSync(join(top, 'platform/web/node.sh'), [program], { encoding: 'utf8' }));
+}
+
+export async function launch() {
+  return chromium.launch({ executablePath: '/usr/bin/chromium' });
+}
+
+// A page of the site; its console's errors and the page's uncaught errors
+// collect in page.errors.
+export async function open(browser, url) {
+  const page = await browser.newPage({ viewport: { width: 800, height: 600 } });
+  page.errors = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warning')
+      page.errors.push(`${message.type()}: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => page.errors.push(`page error: ${error.message}`));
+  await page.goto(url);
+  return page;
+}
+
+export async function startSite(folder) {
+  const server = await serve(folder);
+  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+export async function formShown(page) {
+  await page.locator('#Form1').waitFor({ state: 'visible' });
+}
+
+// The memo's text as the page shows it once the frame of the last click is
+// drawn.
+export async function memoLines(page) {
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
+  return page.evaluate(() => document.getElementById('Memo1').value.split('\n'));
+}
+
+// A click at the centre of the control's rectangle in the definition,
+// measured from the top left corner of Form1's client area.
+export async function clickAt(page, name) {
+  const client = await page.locator('#Form1').boundingBox();
+  const rect = rectangles()[name];
+  await page.mouse.click(client.x + rect.x + rect.width / 2, client.y + rect.y + rect.height / 2);
+}
