@@ -30,6 +30,8 @@ function(marrow_form_test name)
   target_link_libraries(${name} PRIVATE marrow_program platform_testing gtest comctl32 gdi32
                                         user32)
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES LABELS form TIMEOUT 600
+  # One at a time: two of them on one display take the focus from each other,
+  # and the keyboard's tests type into the other's window.
+  set_tests_properties(${name} PROPERTIES LABELS form TIMEOUT 600 RESOURCE_LOCK windows
                                            ENVIRONMENT "${MARROW_WINE_ENVIRONMENT}")
 endfunction()
