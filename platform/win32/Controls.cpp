@@ -7,25 +7,39 @@
 
 #include <windows.h>
 
-#include <commctrl.h>
+#include <unordered_map>
 
 namespace {
 
-constexpr UINT_PTR subclass_id = 1;
-// The property that leads from a window to its control's Window.
-constexpr wchar_t window_property[] = L"Marrow.Window";
+// The windows the backend made, and their controls' Window.
+std::unordered_map<HWND, TControl::Window*> windows;
 
-// Follows the window to its end, so that the control never uses a destroyed
-// handle, and tells the control about its notifications.
-LRESULT CALLBACK Watch(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
-                       DWORD_PTR data)
+// In front of each window's own procedure: lets the control watch its
+// messages, and follows the window to its end, so that the control never uses
+// a destroyed handle. Not comctl32's SetWindowSubclass: that looks its chain
+// up in a window property for every message, which under Wine is a request to
+// the server each time and made a click several times dearer.
+LRESULT CALLBACK ControlProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
 {
+    const auto found = windows.find(hwnd);
+    if (found == windows.end())
+        return DefWindowProcW(hwnd, message, wparam, lparam);
+    TControl::Window& window = *found->second;
+    const auto own = reinterpret_cast<WNDPROC>(window.own_procedure);
     if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(hwnd, Watch, subclass_id);
-        RemovePropW(hwnd, window_property);
-        reinterpret_cast<TControl::Window*>(data)->hwnd = nullptr;
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, window.own_procedure);
+        windows.erase(found);
+        window.hwnd = nullptr;
+    } else if (window.watch) {
+        // No exception may cross into the system's code that called this.
+        try {
+            if (window.watch(message))
+                return 0;
+        } catch (...) {
+            Application->HandleException(nullptr);
+        }
     }
-    return DefSubclassProc(hwnd, message, wparam, lparam);
+    return CallWindowProcW(own, hwnd, message, wparam, lparam);
 }
 
 using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
@@ -39,14 +53,15 @@ void Attach(TControl::Window& window, HWND hwnd)
     window.hwnd = hwnd;
     if (hwnd == nullptr)
         return;
-    SetPropW(hwnd, window_property, &window);
-    SetWindowSubclass(hwnd, Watch, subclass_id, reinterpret_cast<DWORD_PTR>(&window));
+    windows[hwnd] = &window;
+    window.own_procedure =
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProcedure));
 }
 
 TControl::Window* WindowOf(HWND hwnd)
 {
-    return hwnd != nullptr ? static_cast<TControl::Window*>(GetPropW(hwnd, window_property))
-                           : nullptr;
+    const auto found = windows.find(hwnd);
+    return found != windows.end() ? found->second : nullptr;
 }
 
 HWND NewChild(const wchar_t* class_name, unsigned long style, unsigned long ex_style,

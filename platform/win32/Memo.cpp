@@ -6,8 +6,6 @@
 
 #include <windows.h>
 
-#include <commctrl.h>
-
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -55,8 +53,6 @@ UINT FlushMessage()
     return message;
 }
 
-constexpr UINT_PTR batch_subclass_id = 2;
-
 class EditLines;
 // The memos that hold lines back.
 std::vector<EditLines*> holding;
@@ -83,16 +79,14 @@ public:
             if (code == EN_CHANGE && !appending_)
                 lines_.reset();
         };
-        if (HWND edit = window_.hwnd)
-            SetWindowSubclass(edit, Watch, batch_subclass_id, reinterpret_cast<DWORD_PTR>(this));
+        window_.watch = [this](unsigned message) { return Watch(message); };
     }
 
     ~EditLines() override
     {
         // The window goes next (~TControl); what is held back goes with it.
         Drop();
-        if (HWND edit = window_.hwnd)
-            RemoveWindowSubclass(edit, Watch, batch_subclass_id);
+        window_.watch = nullptr;
     }
 
     EditLines(const EditLines&) = delete;
@@ -158,21 +152,19 @@ private:
         ++*lines_;
     }
 
-    static LRESULT CALLBACK Watch(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
-                                  DWORD_PTR data)
+    // Each message to the control: true when it was the posted flush.
+    bool Watch(unsigned message)
     {
-        auto* lines = reinterpret_cast<EditLines*>(data);
-        if (message == WM_NCDESTROY || message == WM_DESTROY) {
+        if (message == WM_DESTROY) {
             // Nothing can read the lines any more.
-            lines->Drop();
-            RemoveWindowSubclass(hwnd, Watch, batch_subclass_id);
+            Drop();
         } else if (message == FlushMessage()) {
-            lines->Flush();
-            return 0;
-        } else if (!lines->flushing_) {
-            lines->Flush();
+            Flush();
+            return true;
+        } else if (!flushing_) {
+            Flush();
         }
-        return DefSubclassProc(hwnd, message, wparam, lparam);
+        return false;
     }
 
     TControl::Window& window_;

@@ -5,6 +5,7 @@
 // <windows.h>, which only the backend's .cpp files include.
 #include "Forms.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,6 +27,11 @@ struct TControl::Window
     // A notification from the control (WM_COMMAND's code: BN_CLICKED, EN_CHANGE),
     // passed on by the form that is its parent.
     std::function<void(unsigned code)> command;
+    // Sees each message to the window before the window's own procedure does;
+    // true when it took the message, which the procedure then does not see.
+    std::function<bool(unsigned message)> watch;
+    // The procedure the window had before Attach put the backend's in front.
+    std::intptr_t own_procedure = 0;
 
     // What the definition gave, at the form's PixelsPerInch, so that a change
     // of the screen's resolution places the control anew.
@@ -53,8 +59,8 @@ struct FormWindow final : TControl::Window
 
 FormWindow& WindowOf(const TForm& form);
 
-// Makes hwnd the window of window: its destruction, from wherever, nulls
-// window.hwnd. For child controls made from the system's classes.
+// Makes hwnd the window of window: its messages pass window.watch first, and
+// its destruction, from wherever, nulls window.hwnd.
 void Attach(TControl::Window& window, HWND__* hwnd);
 
 // The window of the control that owns hwnd, if the backend made it.
