@@ -53,6 +53,42 @@ UINT FlushMessage()
     return message;
 }
 
+// Messages that neither read nor change an edit control's selection, and that
+// it gets while it is only looked at: painting, the pointer passing over it,
+// its size and place, its text read, its focus lost.
+bool LeavesSelection(unsigned message)
+{
+    switch (message) {
+    case WM_PAINT:
+    case WM_NCPAINT:
+    case WM_ERASEBKGND:
+    case WM_SYNCPAINT:
+    case WM_PRINT:
+    case WM_PRINTCLIENT:
+    case WM_NCHITTEST:
+    case WM_SETCURSOR:
+    case WM_MOUSEMOVE:
+    case WM_NCMOUSEMOVE:
+    case WM_MOUSELEAVE:
+    case WM_NCMOUSELEAVE:
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED:
+    case WM_NCCALCSIZE:
+    case WM_MOVE:
+    case WM_SIZE:
+    case WM_SHOWWINDOW:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_GETFONT:
+    case WM_GETDLGCODE:
+    case WM_KILLFOCUS:
+    case WM_TIMER:
+        return true;
+    default:
+        return false;
+    }
+}
+
 class EditLines;
 // The memos that hold lines back.
 std::vector<EditLines*> holding;
@@ -70,6 +106,13 @@ std::vector<EditLines*> holding;
 // control (a read of its text, its selection or its lines, a paint, a key),
 // and, for appends outside an event (before the message loop runs), by a
 // message that the first append of a batch posts to the control.
+//
+// The user's selection and caret stay where the user left them. A replace
+// needs the selection at the end, and each move of it scrolls the control to
+// the caret and back (two repaints of the whole memo). So where the user
+// cannot see it (a memo without the focus hides its selection), the user's
+// selection is kept here and goes back when the control next gets a message
+// that may read or change it (the focus, a click, a key, EM_GETSEL).
 class EditLines final : public MemoLines
 {
 public:
@@ -107,24 +150,42 @@ public:
         std::erase(holding, this);
         flushing_ = true;
         const int length = GetWindowTextLengthW(edit);
-        // The user's selection and caret stay where the user left them.
-        DWORD start = 0;
-        DWORD end = 0;
-        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                     reinterpret_cast<LPARAM>(&end));
+        if (!users_selection_) {
+            DWORD start = 0;
+            DWORD end = 0;
+            SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                         reinterpret_cast<LPARAM>(&end));
+            users_selection_ = {start, end};
+        }
         appending_ = true;
         SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(length), length);
         // Not undoable: a program's append is not part of the user's editing.
         SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
-        SendMessageW(edit, EM_SETSEL, start, static_cast<LPARAM>(end));
         appending_ = false;
-        // The replace alone can leave the newest line out of view (seen under
-        // Wine with the user's selection elsewhere).
-        SendMessageW(edit, WM_VSCROLL, SB_BOTTOM, 0);
+        // The caret at the end has brought the newest line into view.
+        if (GetFocus() == edit)
+            RestoreSelection();
         flushing_ = false;
     }
 
 private:
+    struct Selection
+    {
+        DWORD start, end;
+    };
+
+    // The user's selection back into the control, the newest line kept in view.
+    void RestoreSelection()
+    {
+        HWND edit = window_.hwnd;
+        const std::optional<Selection> selection = std::exchange(users_selection_, std::nullopt);
+        if (!selection || edit == nullptr)
+            return;
+        SendMessageW(edit, EM_SETSEL, selection->start, static_cast<LPARAM>(selection->end));
+        // Setting the selection scrolls to the caret (seen under Wine).
+        SendMessageW(edit, WM_VSCROLL, SB_BOTTOM, 0);
+    }
+
     void Drop()
     {
         held_.clear();
@@ -158,18 +219,26 @@ private:
         if (message == WM_DESTROY) {
             // Nothing can read the lines any more.
             Drop();
-        } else if (message == FlushMessage()) {
+            return false;
+        }
+        if (message == FlushMessage()) {
             Flush();
             return true;
-        } else if (!flushing_) {
-            Flush();
         }
+        if (flushing_)
+            return false;
+        Flush();
+        if (message == WM_SETTEXT)
+            users_selection_.reset(); // the new text starts with its own
+        else if (!LeavesSelection(message))
+            RestoreSelection();
         return false;
     }
 
     TControl::Window& window_;
     std::optional<int> lines_;
     std::wstring held_;
+    std::optional<Selection> users_selection_; // kept while the control's is at the end
     bool appending_ = false;
     bool flushing_ = false;
 };

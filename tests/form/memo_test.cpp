@@ -77,6 +77,28 @@ TEST_F(Memo, TheUsersSelectionStaysAndTheNewestLineIsShown)
     EXPECT_EQ(Lines().size(), 101u);
 }
 
+// Clicks take the focus to a button; the user's selection is where the user
+// left it when the memo is read, and when the user comes back to type.
+TEST_F(Memo, TheUsersSelectionStaysWhileAButtonHasTheFocus)
+{
+    driver::Focus(*Form1->Memo1);
+    driver::Select(*Form1->Memo1, 1, 3);
+    driver::Click(*Form1->Button_1_3);
+    driver::Click(*Form1->Button_1_3);
+    ASSERT_EQ(driver::Focused(), "Button_1_3");
+    EXPECT_TRUE(driver::EndIsVisible(*Form1->Memo1));
+    EXPECT_EQ(driver::Selection(*Form1->Memo1), (std::pair<int, int>{1, 3}));
+
+    driver::Click(*Form1->Button_1_3);
+    driver::Press(driver::Key::Tab);
+    driver::Press(driver::Key::Tab);
+    ASSERT_EQ(driver::Focused(), "Memo1");
+    EXPECT_EQ(driver::Selection(*Form1->Memo1), (std::pair<int, int>{1, 3}));
+    driver::Type("X");
+    EXPECT_EQ(Lines().front(), "MXo1");
+    EXPECT_EQ(Lines().size(), 1 + 3 * expected::button_1_3.size());
+}
+
 TEST_F(Memo, UndoDoesNotTakeBackTheProgramsLines)
 {
     driver::Focus(*Form1->Memo1);
