@@ -106,6 +106,13 @@ void Command(const std::string& name, const std::string& value = "")
     Document().call<bool>("execCommand", name, false, value);
 }
 
+// A press of the mouse on a button focuses it, then the click.
+void PressAndClick(const val& button)
+{
+    button.call<void>("focus");
+    button.call<void>("click");
+}
+
 } // namespace
 
 void WaitUntilShown(TForm& form)
@@ -235,7 +242,7 @@ void Select(TMemo& memo, int first, int last)
 
 void Click(const TButton& button)
 {
-    Element(button).call<void>("click");
+    PressAndClick(Element(button));
     ProcessEvents();
 }
 
@@ -249,7 +256,7 @@ void ProcessEvents()
     while (!queued_clicks.empty()) {
         const val button = queued_clicks.front();
         queued_clicks.pop_front();
-        button.call<void>("click");
+        PressAndClick(button);
     }
     // What the backend left for a later task of the page, then the frame.
     RunLaterNow();
