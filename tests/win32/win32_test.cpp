@@ -144,7 +144,8 @@ protected:
     HWND Memo() const { return Hwnd(*Form1->Memo1); }
 
     int replaces = 0;
-    int lines = 0; // in the replaces' text
+    int lines = 0;      // in the replaces' text
+    int selections = 0; // EM_SETSEL: each scrolls the control to its caret
 
 private:
     static LRESULT CALLBACK Count(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
@@ -156,6 +157,8 @@ private:
             for (const wchar_t* c = reinterpret_cast<const wchar_t*>(lparam); *c != 0; ++c)
                 test->lines += *c == L'\n' ? 1 : 0;
         }
+        if (message == EM_SETSEL)
+            ++test->selections;
         return DefSubclassProc(hwnd, message, wparam, lparam);
     }
 };
@@ -169,6 +172,23 @@ TEST_F(MemoBatch, AClicksLinesReachTheControlAsOneReplace)
     driver::Click(*Form1->Button_1_1);
     EXPECT_EQ(replaces, 2);
     EXPECT_EQ(lines, 40);
+}
+
+// A memo without the focus hides its selection: the user's goes back once
+// the memo has the focus again, not after each click.
+TEST_F(MemoBatch, WhileAButtonHasTheFocusEachClickMovesTheSelectionOnce)
+{
+    driver::Focus(*Form1->Memo1);
+    driver::Select(*Form1->Memo1, 1, 3);
+    driver::Click(*Form1->Button_1_1);
+    ASSERT_EQ(driver::Focused(), "Button_1_1");
+    const int before = selections;
+    for (int i = 0; i < 3; ++i)
+        driver::Click(*Form1->Button_1_1);
+    EXPECT_EQ(selections - before, 3) << "to the end, for each replace";
+    driver::Focus(*Form1->Memo1);
+    EXPECT_EQ(selections - before, 4) << "the user's, back";
+    EXPECT_EQ(driver::Selection(*Form1->Memo1), (std::pair<int, int>{1, 3}));
 }
 
 TEST_F(MemoBatch, HeldLinesAreCountedAndSeenByWhateverReadsTheControl)
