@@ -22,6 +22,8 @@ std::unordered_map<HWND, TControl::Window*> windows;
 LRESULT CALLBACK ControlProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
 {
     const auto found = windows.find(hwnd);
+    // Gone from the map at WM_NCDESTROY: a subclass put on top of this one
+    // by someone else may put this procedure back as the window dies.
     if (found == windows.end())
         return DefWindowProcW(hwnd, message, wparam, lparam);
     TControl::Window& window = *found->second;
