@@ -19,17 +19,7 @@
 //     one subject, clicked until its memo holds <lines> lines; prints the
 //     growth of the process's commit charge and working set per line (Wine
 //     reports both from the resident set).
-// The layer's WinMain.h and <windows.h> both declare a HINSTANCE and a
-// WinMain: the layer's HINSTANCE and the system's WinMain are renamed here.
-#define HINSTANCE MarrowHINSTANCE
-#include "shell/MarrowU.h"
-#undef HINSTANCE
-
-#include <Win32Window.h>
-
-#define WinMain SystemWinMain
-#include <windows.h>
-#undef WinMain
+#include "tests/win32/program_and_system.h"
 
 #include <commctrl.h>
 #include <psapi.h>
@@ -53,14 +43,6 @@ void Settle(HWND window)
     }
     RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     GdiFlush();
-}
-
-std::wstring Text(HWND edit)
-{
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
-    text.resize(
-        static_cast<std::size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
-    return text;
 }
 
 // The plain Win32 program: the joined lines go in with one replace.
@@ -228,9 +210,9 @@ int main(int argc, char* argv[])
     Application->Initialize();
     Application->CreateForm(&Form1);
     Form1->Show();
-    HWND form = Win32Window(*Form1);
-    HWND memo = Win32Window(*Form1->Memo1);
-    HWND marrow_button = Win32Window(*Form1->Button_1_2);
+    HWND form = Hwnd(*Form1);
+    HWND memo = Hwnd(*Form1->Memo1);
+    HWND marrow_button = Hwnd(*Form1->Button_1_2);
     Settle(form);
 
     // The click's lines, as Marrow makes them.
@@ -238,20 +220,13 @@ int main(int argc, char* argv[])
     SendMessageW(marrow_button, BM_CLICK, 0, 0);
     Settle(form);
     Floor floor;
-    floor.click_text = Text(memo).substr(static_cast<std::size_t>(before));
+    floor.click_text = WindowText(memo).substr(static_cast<std::size_t>(before));
     floor.Make(form, memo, marrow_button);
     Settle(floor.window);
 
     std::vector<Subject> subjects{
         {"marrow", form, memo, marrow_button,
-         [](const std::wstring& text) {
-             std::string utf8(static_cast<std::size_t>(WideCharToMultiByte(
-                                  CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr)),
-                              '\0');
-             WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8.data(),
-                                 static_cast<int>(utf8.size()), nullptr, nullptr);
-             Form1->Memo1->SetText(utf8.c_str());
-         }},
+         [](const std::wstring& text) { Form1->Memo1->SetText(Utf8(text).c_str()); }},
         {"floor", floor.window, floor.edit, floor.button,
          [&floor](const std::wstring& text) { SetWindowTextW(floor.edit, text.c_str()); }},
     };
