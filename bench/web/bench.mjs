@@ -12,8 +12,7 @@ import { tmpdir } from 'node:os';
 import { basename, dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
-import { chromium } from 'playwright-core';
-import { serve } from '../../scripts/serve.mjs';
+import { launch, startSite } from '../../tests/web/e2e/harness.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const sites = process.argv.slice(2);
@@ -47,10 +46,9 @@ function transfer(site) {
   return { files, gzip: files.reduce((sum, file) => sum + file.gzip, 0) };
 }
 
-const browser = await chromium.launch({ executablePath: '/usr/bin/chromium',
-                                        args: ['--js-flags=--expose-gc'] });
-const servers = await Promise.all([floorDir, ...sites].map((dir) => serve(dir)));
-const urls = servers.map((server) => `http://127.0.0.1:${server.address().port}/`);
+const browser = await launch({ args: ['--js-flags=--expose-gc'] });
+const started = await Promise.all([floorDir, ...sites].map(startSite));
+const urls = started.map((site) => site.url);
 const [floorUrl, ...siteUrls] = urls;
 
 // The time from the start of the navigation until the frame in which Form1's
@@ -227,6 +225,6 @@ if (only.includes('memory')) {
 }
 
 await browser.close();
-for (const server of servers)
-  server.close();
+for (const site of started)
+  site.server.close();
 console.log(JSON.stringify(results, null, 1));

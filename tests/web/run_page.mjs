@@ -8,7 +8,7 @@ import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { basename, dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { launch } from './e2e/harness.mjs';
 
 const [program, ...args] = process.argv.slice(2);
 const here = dirname(fileURLToPath(import.meta.url));
@@ -45,7 +45,7 @@ const server = createServer((request, response) => {
 });
 await new Promise((done) => server.listen(0, '127.0.0.1', done));
 
-const browser = await chromium.launch({ executablePath: '/usr/bin/chromium' });
+const browser = await launch();
 let exitCode = 1;
 try {
   const page = await browser.newPage({ viewport: { width: 800, height: 600 } });

@@ -36,8 +36,9 @@ export function expectedLines() {
   return JSON.parse(execFileSync(join(top, 'platform/web/node.sh'), [program], { encoding: 'utf8' }));
 }
 
-export async function launch() {
-  return chromium.launch({ executablePath: '/usr/bin/chromium' });
+// Debian's Chromium (no browser is downloaded); options as Playwright takes them.
+export async function launch(options = {}) {
+  return chromium.launch({ executablePath: '/usr/bin/chromium', ...options });
 }
 
 // A page of the site; its console's errors and the page's uncaught errors
