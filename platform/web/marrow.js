@@ -133,7 +133,8 @@ var LibraryMarrow = {
 
     // Puts the lines held back at the end of the memo's text: one change of
     // the text, which keeps the user's selection and caret and is not part of
-    // the user's undo.
+    // the user's undo. A caret, or a selection's end, at the very end of the
+    // text follows the new lines, as in a log.
     flush: function (item) {
       if (!item.pending || item.pending.length === 0)
         return;
@@ -141,7 +142,13 @@ var LibraryMarrow = {
       item.pending = [];
       var memo = item.element;
       var end = memo.value.length;
+      var start = memo.selectionStart;
+      var atEnd = memo.selectionEnd === end;
+      var direction = memo.selectionDirection;
       memo.setRangeText(text, end, end, 'preserve');
+      if (atEnd)
+        memo.setSelectionRange(start === end ? memo.value.length : start, memo.value.length,
+                               direction);
       item.scroll = true;
     },
     flushAll: function () {
@@ -344,6 +351,9 @@ var LibraryMarrow = {
     } else if (item.kind === Marrow.MEMO) {
       item.pending = [];
       item.element.value = text;
+      // A new text starts with the caret at its beginning, as on the desktop
+      // (setting the value puts it at the end).
+      item.element.setSelectionRange(0, 0);
       item.scroll = false;
     } else {
       item.element.textContent = text;

@@ -162,6 +162,14 @@ public:
         // Not undoable: a program's append is not part of the user's editing.
         SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
         appending_ = false;
+        // A caret, or a selection's end, at the very end follows the new
+        // lines, as in a log.
+        if (users_selection_->end == static_cast<DWORD>(length)) {
+            const auto end = static_cast<DWORD>(GetWindowTextLengthW(edit));
+            if (users_selection_->start == users_selection_->end)
+                users_selection_->start = end;
+            users_selection_->end = end;
+        }
         // The caret at the end has brought the newest line into view.
         if (GetFocus() == edit)
             RestoreSelection();

@@ -99,6 +99,46 @@ TEST_F(Memo, TheUsersSelectionStaysWhileAButtonHasTheFocus)
     EXPECT_EQ(Lines().size(), 1 + 3 * expected::button_1_3.size());
 }
 
+// A caret, or a selection's end, at the very end of the text stays at the end
+// after the program's lines, as in a log: what the user types next lands
+// there, not above the new lines.
+TEST_F(Memo, ACaretOrSelectionEndAtTheEndFollowsTheProgramsLines)
+{
+    const auto clicked =
+        Memo1And(expected::button_1_3 + expected::button_1_3 + expected::button_1_3);
+    struct Case
+    {
+        const char* name;
+        driver::Key key;
+        std::vector<std::string> typed;
+    };
+    const Case cases[] = {
+        {"a caret at the end (Ctrl+End)", driver::Key::CtrlEnd,
+         [&] {
+             auto lines = clicked;
+             lines.back() += "X";
+             return lines;
+         }()},
+        // The new lines join the selection, and typing replaces them too.
+        {"all of the text selected (Ctrl+A)", driver::Key::CtrlA, {"X"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form1->Memo1->SetText("Memo1");
+        driver::Focus(*Form1->Memo1);
+        driver::Press(c.key);
+        for (int i = 0; i < 3; ++i)
+            driver::Click(*Form1->Button_1_3);
+        ASSERT_EQ(Lines(), clicked);
+        for (int i = 0; i < 3; ++i)
+            driver::Press(driver::Key::ShiftTab);
+        ASSERT_EQ(driver::Focused(), "Memo1");
+        driver::Type("X");
+        EXPECT_EQ(Lines(), c.typed);
+        EXPECT_TRUE(driver::EndIsVisible(*Form1->Memo1));
+    }
+}
+
 TEST_F(Memo, UndoDoesNotTakeBackTheProgramsLines)
 {
     driver::Focus(*Form1->Memo1);
