@@ -10,12 +10,13 @@ bash scripts/install-deps.sh
 
 jobs=$(nproc)
 passed=0
-# run_suite <preset> <target>
+# run_suite <preset> <targets...>
 run_suite() {
-  local preset=$1 target=$2
+  local preset=$1
+  shift
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs" --target "$target"
+  cmake --build --preset "$preset" -j "$jobs" --target "$@"
   local log
   log=$(mktemp)
   # The session against the Windows program runs after its build, below.
@@ -28,7 +29,7 @@ run_suite() {
 
 run_suite default all
 run_suite sanitize all
-CC=clang CXX=clang++ run_suite fuzz conversion_fuzzer
+CC=clang CXX=clang++ run_suite fuzz conversion_fuzzer definition_fuzzer
 # The browser: the program and the tests compiled to WebAssembly; the units
 # under Node.js, the form, the session, the load and axe-core in Chromium;
 # then the site's ZIP.

@@ -92,6 +92,13 @@ Properties ReadProperties(const Node& widget, const std::string& widget_name)
                     Unreadable(what + " has no " + part);
                 *value = Number(*element, "the " + std::string(part) + " of " + widget_name);
             }
+            // A place may lie left of or above its parent; a size cannot be
+            // less than nothing.
+            const std::pair<const char*, int> sizes[] = {{"width", r.width}, {"height", r.height}};
+            for (const auto& [part, size] : sizes)
+                if (size < 0)
+                    Unreadable("the " + std::string(part) + " of " + widget_name +
+                               " is negative: " + std::to_string(size));
             properties.geometry = r;
         } else if (name == "windowTitle") {
             properties.window_title = text();
@@ -125,7 +132,9 @@ FormDefinition ReadFormDefinition(std::string_view text)
     std::string buffer(text);
     const auto document = std::make_unique<xml::xml_document<char>>();
     try {
-        document->parse<xml::parse_default>(buffer.data());
+        // A closing tag must name the element it closes: <width>1</widtx> is
+        // a typing error, not a width.
+        document->parse<xml::parse_validate_closing_tags>(buffer.data());
     } catch (const xml::parse_error& error) {
         const char* begin = buffer.data();
         const char* where = error.where<char>();

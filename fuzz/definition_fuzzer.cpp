@@ -1,0 +1,126 @@
+// The reader of form definitions on arbitrary text: it either refuses the text
+// with its own kind of message, or gives a definition that a form can be built
+// from. What it accepts is checked against a reference that shares no code
+// with it: a scan of the tags that knows which closing tag belongs to which
+// opening one.
+#include "FormDefinition.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+void require(bool property, const char* what, std::string_view input)
+{
+    if (!property) {
+        std::fprintf(stderr, "property violated: %s; input (%zu bytes): '%.*s'\n", what,
+                     input.size(), static_cast<int>(input.size()), input.data());
+        std::abort();
+    }
+}
+
+enum class Tags { Balanced, Mismatched, NotJudged };
+
+bool NameCharacter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.' || c == ':';
+}
+
+// Whether each closing tag names the element it closes. Texts with anything
+// this scan does not follow exactly (a document type, a name of unusual
+// characters, a tag left open) are not judged.
+Tags ScanTags(std::string_view text)
+{
+    // The parser reads up to the first NUL.
+    text = text.substr(0, text.find('\0'));
+    std::vector<std::string_view> open;
+    std::size_t at = 0;
+    const auto skip_to = [&](std::string_view end) {
+        const auto found = text.find(end, at);
+        at = found == std::string_view::npos ? found : found + end.size();
+        return found != std::string_view::npos;
+    };
+    while ((at = text.find('<', at)) != std::string_view::npos) {
+        const std::string_view rest = text.substr(at);
+        if (rest.starts_with("<!--")) {
+            if (!skip_to("-->"))
+                return Tags::NotJudged;
+            continue;
+        }
+        if (rest.starts_with("<![CDATA[")) {
+            if (!skip_to("]]>"))
+                return Tags::NotJudged;
+            continue;
+        }
+        if (rest.starts_with("<?")) {
+            if (!skip_to("?>"))
+                return Tags::NotJudged;
+            continue;
+        }
+        if (rest.starts_with("<!"))
+            return Tags::NotJudged;
+        const bool closing = rest.starts_with("</");
+        std::size_t end = closing ? 2 : 1;
+        while (end < rest.size() && NameCharacter(rest[end]))
+            ++end;
+        const std::string_view name = rest.substr(closing ? 2 : 1, end - (closing ? 2 : 1));
+        if (name.empty() || end == rest.size())
+            return Tags::NotJudged;
+        if (closing) {
+            if (open.empty())
+                return Tags::NotJudged;
+            if (open.back() != name)
+                return Tags::Mismatched;
+            open.pop_back();
+        }
+        // To the tag's end, past quoted attribute values.
+        char quote = 0;
+        for (; end < rest.size(); ++end) {
+            const char c = rest[end];
+            if (quote != 0) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                break;
+            }
+        }
+        if (end == rest.size())
+            return Tags::NotJudged;
+        if (!closing && rest[end - 1] != '/')
+            open.push_back(name);
+        at += end + 1;
+    }
+    return open.empty() ? Tags::Balanced : Tags::NotJudged;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    FormDefinition definition;
+    try {
+        definition = ReadFormDefinition(input);
+    } catch (const std::runtime_error& error) {
+        require(std::string_view(error.what()).starts_with("cannot be read: "),
+                "a refusal says that the definition cannot be read", input);
+        return 0;
+    }
+    require(ScanTags(input) != Tags::Mismatched, "a closing tag that names another element refused",
+            input);
+    require(definition.client_width >= 0 && definition.client_height >= 0,
+            "the form's size is not negative", input);
+    for (const ControlDefinition& control : definition.controls)
+        require(control.width >= 0 && control.height >= 0, "a control's size is not negative",
+                input);
+    require(definition.pixels_per_inch > 0, "the resolution is positive", input);
+    return 0;
+}
