@@ -39,6 +39,8 @@ template <class T> T string_to_value(std::string text)
         if (consumed == text.size())
             return value;
     }
+    // "to int" whatever T is: the program prints this message as it stands,
+    // so the text is part of its output and is not to be mended here.
     throw std::invalid_argument("Cannot convert '" + text + "' to int");
 }
 

@@ -7,20 +7,18 @@
 // types' operators only where a using-directive asks for them.
 namespace relational {
 
+// The nested requirements say what a compound requirement ({ x < y } -> ...)
+// would, in a form that clang-format leaves readable.
 template <class T>
 concept less_than_comparable = requires(const T& x, const T& y)
 {
-    {
-        x < y
-        } -> std::convertible_to<bool>;
+    requires std::convertible_to<decltype(x < y), bool>;
 };
 
 template <class T>
 concept equality_comparable = requires(const T& x, const T& y)
 {
-    {
-        x == y
-        } -> std::convertible_to<bool>;
+    requires std::convertible_to<decltype(x == y), bool>;
 };
 
 template <less_than_comparable T> bool operator>(const T& x, const T& y)

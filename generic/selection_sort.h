@@ -16,8 +16,12 @@ template <class T> bool is_less(T* a, T* b)
     return *a < *b;
 }
 
-// Character strings are ordered by strcmp. Being no template, this form wins
-// over the pointer form, which would compare first characters only.
+// Character strings are ordered by strcmp. For const char* elements this form
+// and the pointer form match exactly, and the one that is no template wins.
+// For char* elements it does not: the pointer form takes char* exactly, this
+// one only after a conversion to const char*, so the pointer form is called
+// and compares first characters only. Which overload a call picks follows from
+// the argument types, not from what the author meant.
 inline bool is_less(const char* a, const char* b)
 {
     return std::strcmp(a, b) < 0;
