@@ -12,7 +12,7 @@ std::unique_ptr<TControl::Window> NewButtonWindow(TControl::Window* parent)
     auto window = std::make_unique<TControl::Window>();
     HWND button = win32::NewChild(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, parent);
     if (button == nullptr)
-        throw Exception("The button's window cannot be made");
+        win32::ThrowSystemError("The button's window cannot be made");
     win32::Attach(*window, button);
     return window;
 }

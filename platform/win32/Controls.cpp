@@ -2,6 +2,7 @@
 
 #include "Forms.h"
 #include "Scaling.h"
+#include "SysUtils.h"
 #include "Win32Window.h"
 #include "Window.h"
 
@@ -100,6 +101,40 @@ std::wstring Wide(std::string_view text)
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
     return wide;
+}
+
+std::string Narrow(std::wstring_view text)
+{
+    if (text.empty())
+        return {};
+    const int size = static_cast<int>(text.size());
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, bytes.data(), length, nullptr, nullptr);
+    return bytes;
+}
+
+void ThrowSystemError(const std::string& what)
+{
+    const DWORD code = GetLastError();
+    // Code 0 is "success": the system said nothing about why.
+    if (code == ERROR_SUCCESS)
+        throw Exception((what + " (the system gives no reason)").c_str());
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring reason(text != nullptr ? text : L"", length);
+    LocalFree(text);
+    // The system's text ends with a line break.
+    while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' ||
+                               reason.back() == L' ' || reason.back() == L'.'))
+        reason.pop_back();
+    const std::string why = reason.empty()
+                                ? "error " + std::to_string(code)
+                                : Narrow(reason) + " (error " + std::to_string(code) + ")";
+    throw Exception((what + ": " + why).c_str());
 }
 
 } // namespace win32

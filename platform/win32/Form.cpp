@@ -195,7 +195,7 @@ std::unique_ptr<TControl::Window> NewFormWindow()
                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
                         nullptr, GetModuleHandleW(nullptr), nullptr);
     if (hwnd == nullptr)
-        throw Exception("The form's window cannot be made");
+        win32::ThrowSystemError("The form's window cannot be made");
     win32::Attach(*window, hwnd);
     // The application's icon, also when it was read after the class was made.
     if (HICON big = win32::ApplicationIcon(false))

@@ -259,7 +259,7 @@ std::unique_ptr<TControl::Window> NewMemoWindow(TControl::Window* parent)
     HWND edit = win32::NewChild(L"EDIT", WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL,
                                 WS_EX_CLIENTEDGE, parent);
     if (edit == nullptr)
-        throw Exception("The memo's window cannot be made");
+        win32::ThrowSystemError("The memo's window cannot be made");
     win32::Attach(*window, edit);
     // No limit but memory's.
     SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);

@@ -75,6 +75,12 @@ int DpiOf(HWND__* hwnd);
 
 // Text at the boundary: the layer's UTF-8, the system's UTF-16.
 std::wstring Wide(std::string_view text);
+std::string Narrow(std::wstring_view text);
+
+// Throws the layer's Exception: what failed, and why in the system's own words
+// (the text of GetLastError's code, taken at once, before another call can
+// change it).
+[[noreturn]] void ThrowSystemError(const std::string& what);
 
 // Hands the lines that memos hold back to their controls (see Memo.cpp): at
 // the end of an event's handling.
