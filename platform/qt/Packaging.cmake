@@ -42,8 +42,8 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${marrow_do
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME marrow)
-set(CPACK_PACKAGE_VENDOR "The Marrow authors")
-set(CPACK_PACKAGE_CONTACT "The Marrow authors <marrow@example.org>")
+set(CPACK_PACKAGE_VENDOR "${MARROW_VENDOR}")
+set(CPACK_PACKAGE_CONTACT "${MARROW_VENDOR} <marrow@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "exercises on C++ function templates")
 set(CPACK_PACKAGE_DESCRIPTION
     "Marrow runs small, fixed exercises on C++ function templates and shows their

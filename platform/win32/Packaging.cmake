@@ -2,7 +2,7 @@
 # ZIP, each holding the program and its licence (LICENSE.txt beside bin\).
 set(CPACK_GENERATOR "NSIS;ZIP")
 set(CPACK_PACKAGE_NAME Marrow)
-set(CPACK_PACKAGE_VENDOR "Marrow developers")
+set(CPACK_PACKAGE_VENDOR "${MARROW_VENDOR}")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Marrow)
 set(CPACK_PACKAGE_EXECUTABLES marrow Marrow)
 set(CPACK_STRIP_FILES ON)
@@ -53,6 +53,19 @@ set(marrow_template_dir ${CMAKE_BINARY_DIR}/packaging/nsis)
 file(WRITE ${marrow_template_dir}/NSIS.template.in "${marrow_nsis}")
 list(PREPEND CMAKE_MODULE_PATH ${marrow_template_dir})
 set(CPACK_NSIS_DISPLAY_NAME Marrow)
+# The installer says whose it is: in its own version resource, which Windows
+# shows in the file's properties, and in its branding line, instead of the
+# installer tool's name and version.
+set(CPACK_NSIS_BRANDING_TEXT "Marrow ${PROJECT_VERSION}")
+set(CPACK_NSIS_DEFINES "
+  VIProductVersion ${PROJECT_VERSION}.0
+  VIFileVersion ${PROJECT_VERSION}.0
+  VIAddVersionKey /LANG=1033 ProductName \"Marrow\"
+  VIAddVersionKey /LANG=1033 ProductVersion \"${PROJECT_VERSION}\"
+  VIAddVersionKey /LANG=1033 CompanyName \"${MARROW_VENDOR}\"
+  VIAddVersionKey /LANG=1033 LegalCopyright \"${MARROW_COPYRIGHT}\"
+  VIAddVersionKey /LANG=1033 FileDescription \"Marrow ${PROJECT_VERSION} Setup\"
+  VIAddVersionKey /LANG=1033 FileVersion \"${PROJECT_VERSION}\"")
 set(CPACK_NSIS_MUI_ICON ${MARROW_ICON_ICO})
 set(CPACK_NSIS_MUI_UNIICON ${MARROW_ICON_ICO})
 set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\\\marrow.exe")
