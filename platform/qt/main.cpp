@@ -1,7 +1,7 @@
 // The process's entry point on Linux: answers the command line's questions,
 // starts the toolkit, and hands over to the program's WinMain.
 #include "Forms.h"
-#include "Process.h"
+#include "RunWinMain.h"
 #include "TerminationSignals.h"
 #include "Toolkit.h"
 

@@ -2,7 +2,7 @@
 // and returns at once, leaving the module running in the browser's event
 // loop. The run ends when the form closes; the page then says so.
 #include "Page.h"
-#include "Process.h"
+#include "RunWinMain.h"
 
 int main()
 {

@@ -16,7 +16,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
-#include <Process.h>
+#include <RunWinMain.h>
 
 #include <gtest/gtest.h>
 

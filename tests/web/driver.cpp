@@ -7,7 +7,7 @@
 // tests/web/e2e/ presses real ones).
 #include "../form/driver.h"
 
-#include <Process.h>
+#include <RunWinMain.h>
 #include <WebElement.h>
 
 #include <emscripten/val.h>

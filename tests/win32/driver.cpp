@@ -5,7 +5,7 @@
 
 #include "message_box.h"
 
-#include <Process.h>
+#include <RunWinMain.h>
 
 namespace driver {
 

@@ -1,4 +1,4 @@
-#include "Process.h"
+#include "RunWinMain.h"
 
 #include "Forms.h"
 #include "WinMain.h"
