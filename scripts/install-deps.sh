@@ -28,6 +28,8 @@ packages=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 wine wine64 googletest
   nsis zip
+  # reading the installers back: their version resources, and their texts
+  libimage-exiftool-perl python3
   # the 32-bit Windows program and the installers (32-bit programs): Wine's
   # 32-bit loader, run by qemu's user-mode emulation, since this kernel cannot
   # start 32-bit Linux programs (qemu-user: see below)

@@ -56,16 +56,18 @@ set(CPACK_NSIS_DISPLAY_NAME Marrow)
 # The installer says whose it is: in its own version resource, which Windows
 # shows in the file's properties, and in its branding line, instead of the
 # installer tool's name and version.
-set(CPACK_NSIS_BRANDING_TEXT "Marrow ${PROJECT_VERSION}")
+# NSIS takes single quotes too; CPack's configuration would mangle double
+# ones. (CPACK_NSIS_BRANDING_TEXT adds a /TRIM that makensis refuses off Windows.)
 set(CPACK_NSIS_DEFINES "
+  BrandingText 'Marrow ${PROJECT_VERSION}'
   VIProductVersion ${PROJECT_VERSION}.0
   VIFileVersion ${PROJECT_VERSION}.0
-  VIAddVersionKey /LANG=1033 ProductName \"Marrow\"
-  VIAddVersionKey /LANG=1033 ProductVersion \"${PROJECT_VERSION}\"
-  VIAddVersionKey /LANG=1033 CompanyName \"${MARROW_VENDOR}\"
-  VIAddVersionKey /LANG=1033 LegalCopyright \"${MARROW_COPYRIGHT}\"
-  VIAddVersionKey /LANG=1033 FileDescription \"Marrow ${PROJECT_VERSION} Setup\"
-  VIAddVersionKey /LANG=1033 FileVersion \"${PROJECT_VERSION}\"")
+  VIAddVersionKey /LANG=1033 ProductName 'Marrow'
+  VIAddVersionKey /LANG=1033 ProductVersion '${PROJECT_VERSION}'
+  VIAddVersionKey /LANG=1033 CompanyName '${MARROW_VENDOR}'
+  VIAddVersionKey /LANG=1033 LegalCopyright '${MARROW_COPYRIGHT}'
+  VIAddVersionKey /LANG=1033 FileDescription 'Marrow ${PROJECT_VERSION} Setup'
+  VIAddVersionKey /LANG=1033 FileVersion '${PROJECT_VERSION}'")
 set(CPACK_NSIS_MUI_ICON ${MARROW_ICON_ICO})
 set(CPACK_NSIS_MUI_UNIICON ${MARROW_ICON_ICO})
 set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\\\marrow.exe")

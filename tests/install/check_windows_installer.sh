@@ -52,6 +52,30 @@ tree() {
 keys() { sed -n 's/^\(\[.*\]\) [0-9]*$/\1/p' "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" | sort; }
 query() { "$wine" reg query "$@" 2>/dev/null | tr -d '\r'; }
 
+# version_field <file> <field>: a field of a Windows file's version resource.
+version_field() { exiftool -s3 -"$2" "$1"; }
+# check_version <file> <field=value...>
+check_version() {
+  local file=$1 pair
+  shift
+  for pair in "$@"; do
+    [ "$(version_field "$file" "${pair%%=*}")" = "${pair#*=}" ] ||
+      fail "$(basename "$file")'s ${pair%%=*} is '$(version_field "$file" "${pair%%=*}")', not '${pair#*=}'"
+  done
+}
+version=$(sed -n 's/^project(Marrow VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
+copyright=$(grep -m1 '^Copyright ' "$top/LICENSE")
+vendor=${copyright#Copyright (c) * }
+check_version "$installer" ProductName=Marrow ProductVersion="$version" CompanyName="$vendor" \
+  LegalCopyright="$copyright"
+# The branding line at the foot of its pages is Marrow's, not the installer
+# tool's own.
+texts=$(/usr/bin/python3 "$top/tests/install/nsis_header_strings.py" "$installer") ||
+  fail "its texts cannot be read"
+grep -qxF "Marrow $version" <<<"$texts" || fail "the installer's branding is not 'Marrow $version'"
+if grep -q 'Nullsoft Install System' <<<"$texts"; then fail "the installer shows NSIS's branding"; fi
+echo "the installer's version resource and branding: Marrow $version, $vendor"
+
 tree >"$work/tree.before"
 keys >"$work/keys.before"
 
@@ -59,6 +83,8 @@ echo "== $name: install"
 timeout 300 "$wine32" "$installer" /S || fail "the installer failed"
 settle
 file "$folder/bin/marrow.exe" | grep -q "$pe" || fail "no $pe bin/marrow.exe in $folder"
+check_version "$folder/bin/marrow.exe" ProductName=Marrow ProductVersion="$version" \
+  CompanyName="$vendor" LegalCopyright="$copyright"
 [ -f "$folder/Uninstall.exe" ] || fail "no Uninstall.exe"
 tr -d '\r' <"$folder/LICENSE.txt" | cmp -s - "$top/LICENSE" || fail "LICENSE.txt is not the licence"
 grep -q $'\r$' "$folder/LICENSE.txt" || fail "LICENSE.txt has no Windows line ends"
@@ -67,7 +93,7 @@ strings -a "$menu/Marrow.lnk" | grep -qxF 'C:\Program Files\Marrow\bin\marrow.ex
   fail "the shortcut does not start C:\\Program Files\\Marrow\\bin\\marrow.exe"
 [ -f "$menu/Uninstall.lnk" ] || fail "no Start Menu shortcut Uninstall.lnk"
 entry=$(query "$uninstall_key") || fail "no uninstall entry $uninstall_key"
-for value in 'DisplayName    REG_SZ    Marrow' 'Publisher    REG_SZ    Marrow developers' \
+for value in 'DisplayName    REG_SZ    Marrow' "Publisher    REG_SZ    $vendor" \
              'DisplayIcon    REG_SZ    C:\Program Files\Marrow\bin\marrow.exe' \
              'UninstallString    REG_SZ    "C:\Program Files\Marrow\Uninstall.exe"'; do
   grep -qxF "    $value" <<<"$entry" || fail "the uninstall entry lacks $value: $entry"

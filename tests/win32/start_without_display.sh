@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A start whose error box cannot be shown (no display): the program ends with
-# exit code 2 and says why on its standard error.
+# exit code 2 and says on its standard error what failed and why.
 # Usage: start_without_display.sh <wine> <marrow.exe>, with no Wine server of
 # the prefix running (one that has a display would lend it).
 set -u
@@ -15,7 +15,8 @@ if [ "$status" -ne 2 ]; then
   echo "exit code $status, not 2"
   exit 1
 fi
-if ! grep -qx "marrow: The form's window cannot be made" <<<"$error"; then
+# What failed, and why in the system's words, with the error's code.
+if ! grep -qx "marrow: The form's window cannot be made: .* (error [0-9]*)" <<<"$error"; then
   echo "the reason is not on standard error: $error"
   exit 1
 fi
