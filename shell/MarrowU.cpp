@@ -1,8 +1,10 @@
 #include "shell/MarrowU.h"
 
-#include "shell/runs/boolean_runs.h"
 #include "shell/runs/exercise_2a.h"
 #include "shell/runs/exercise_2a_lexical_cast.h"
+#include "shell/runs/exercise_2b.h"
+#include "shell/runs/exercise_2b_lexical_cast.h"
+#include "shell/runs/exercise_2c.h"
 #include "shell/runs/maximum_and_for_each_run.h"
 #include "shell/runs/relational_operators_run.h"
 #include "shell/runs/selection_sort_run.h"
