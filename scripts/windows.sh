@@ -117,7 +117,8 @@ test_build windows-x86 win32 "$wine32" Y
 echo "== end to end under Wine"
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs" --target e2e_tests close_window
-ctest --preset default -R '^end_to_end_windows$' | tee "$log"
+MARROW_E2E_PROGRAM=$PWD/build-windows-x64/shell/marrow.exe \
+  ctest --preset default -R '^end_to_end_windows$' | tee "$log"
 passed=$((passed + $(passed_in "$log")))
 echo "== end to end under Wine, 32-bit"
 MARROW_E2E_WINE=$wine32 MARROW_E2E_PROGRAM=$PWD/build-windows-x86/shell/marrow.exe \

@@ -1,7 +1,9 @@
 // Marrow as a user meets it: the built program in a real X server, driven with
 // xdotool, read through the clipboard with xclip, closed as a window manager
 // closes it.
-#include "../qt/expected_qt.h"
+#include "../expected_qt.h"
+
+#include <FormDefinition.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -9,7 +11,6 @@
 #include <QProcess>
 #include <QRect>
 #include <QThread>
-#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -37,28 +38,19 @@ void Xdotool(const QStringList& arguments)
     ASSERT_EQ(process.exitCode(), 0) << arguments.join(' ').toStdString();
 }
 
-// The controls' rectangles, read from the form definition itself.
+// The controls' rectangles, read from the form definition itself by the
+// layer's own reader.
 std::map<QString, QRect> ControlRectangles()
 {
     QFile file(MARROW_FORM_DEFINITION);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    QXmlStreamReader xml(&file);
-    std::map<QString, QRect> rectangles;
-    QString widget;
-    while (xml.readNextStartElement() || !xml.atEnd()) {
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == u"widget")
-            widget = xml.attributes().value("name").toString();
-        if (xml.name() == u"rect") {
-            int values[4] = {};
-            for (int& value : values) {
-                xml.readNextStartElement();
-                value = xml.readElementText().toInt();
-            }
-            rectangles[widget] = QRect(values[0], values[1], values[2], values[3]);
-        }
-    }
+    const FormDefinition form = ReadFormDefinition(file.readAll().toStdString());
+    std::map<QString, QRect> rectangles{
+        {QString::fromStdString(form.name),
+         QRect(form.left, form.top, form.client_width, form.client_height)}};
+    for (const ControlDefinition& control : form.controls)
+        rectangles[QString::fromStdString(control.name)] =
+            QRect(control.left, control.top, control.width, control.height);
     return rectangles;
 }
 

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The end-to-end session against a Windows program under Wine, in its own
+# Xvfb. Usage: windows.sh <e2e driver> <wine>
+# The program is given in the environment: MARROW_E2E_PROGRAM (a Windows
+# build's, by scripts/windows.sh; an installed one, by the installer checks),
+# and may come with MARROW_E2E_WINE and MARROW_E2E_WINEPREFIX. Skipped (77)
+# when none is given; a program given must exist.
+set -u
+driver=$1 wine=${MARROW_E2E_WINE:-$2} program=${MARROW_E2E_PROGRAM:-}
+if [ -z "$program" ]; then
+  echo "no Windows program given (MARROW_E2E_PROGRAM): skipped"
+  exit 77
+fi
+if [ ! -f "$program" ]; then
+  echo "no program at $program"
+  exit 1
+fi
+# The Windows build's own Wine prefix, with its Wine server kept for the run.
+export WINEPREFIX
+WINEPREFIX=${MARROW_E2E_WINEPREFIX:-$(cd "$(dirname "$program")/.." && pwd)/wineprefix}
+export WINEDEBUG=-all
+exec xvfb-run -a -s "-screen 0 800x600x24" bash -c \
+  'wineserver -p; "$@"; status=$?; wineserver -k; exit $status' -- \
+  "$driver" -- "$wine" "$program"
