@@ -29,16 +29,16 @@ export MARROW_BENCH_PAIRS=${MARROW_BENCH_PAIRS:-15}
 seconds=${MARROW_BENCH_SECONDS:-2}
 
 echo "start-up, offscreen ..." >&2
-QT_QPA_PLATFORM=offscreen build-bench/bench/startup_bench --benchmark_format=csv \
+QT_QPA_PLATFORM=offscreen build-bench/bench/qt/startup_bench --benchmark_format=csv \
   >"$results/startup_offscreen.csv" 2>/dev/null
 echo "start-up, Xvfb ..." >&2
 xvfb-run -a -s "-screen 0 800x600x24" env QT_QPA_PLATFORM=xcb \
-  build-bench/bench/startup_bench --benchmark_format=csv >"$results/startup_xvfb.csv" 2>/dev/null
+  build-bench/bench/qt/startup_bench --benchmark_format=csv >"$results/startup_xvfb.csv" 2>/dev/null
 echo "clicks ..." >&2
-build-bench/bench/click_bench --benchmark_filter='^Click/' --benchmark_min_time="$seconds" \
+build-bench/bench/qt/click_bench --benchmark_filter='^Click/' --benchmark_min_time="$seconds" \
   --benchmark_format=csv >"$results/click.csv" 2>/dev/null
 echo "memory per line ..." >&2
-build-bench/bench/click_bench --benchmark_filter='^MemoryPerLine/250000/' --benchmark_format=csv \
+build-bench/bench/qt/click_bench --benchmark_filter='^MemoryPerLine/250000/' --benchmark_format=csv \
   >"$results/memory.csv" 2>/dev/null
 
 # Instructions of one click (the mean of 3, after 3 unmeasured), per subject
@@ -46,7 +46,7 @@ build-bench/bench/click_bench --benchmark_filter='^MemoryPerLine/250000/' --benc
 instructions() { # instructions <subject> <lines>
   local out=$results/callgrind.$1.$2.out
   QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --collect-atstart=no \
-    --callgrind-out-file="$out" build-bench/bench/click_count "$1" "$2" 3 >/dev/null 2>&1
+    --callgrind-out-file="$out" build-bench/bench/qt/click_count "$1" "$2" 3 >/dev/null 2>&1
   awk '/^summary:/ { printf "%d", $2 / 3; exit }' "$out"
 }
 echo "instructions under callgrind ..." >&2

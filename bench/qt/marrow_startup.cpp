@@ -4,14 +4,15 @@
 
 #include "first_paint.h"
 
+#include <RunWinMain.h>
+
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication toolkit(argc, argv);
     QuitAtFirstPaint quit([] { Form1->Close(); });
-    char command_line[] = "";
-    const int result = WinMain(nullptr, nullptr, command_line, 0);
-    Application->DestroyComponents();
+    int result = 1;
+    RunWinMain([&](int exit_code) { result = exit_code; });
     return result;
 }
