@@ -71,3 +71,11 @@ function(marrow_render_icons svg)
 
   add_custom_target(marrow_icons ALL DEPENDS ${pngs} ${ico})
 endfunction()
+
+# marrow_embed_png_icon(<target> <NAME> <png>): for a backend whose platform
+# takes its icons as PNG: one of the rendered PNGs, embedded as the resource
+# <NAME> with the backend's marrow_embed_resource.
+function(marrow_embed_png_icon target name png)
+  marrow_embed_resource(${target} ${name} ${png})
+  add_dependencies(${target} marrow_icons)
+endfunction()

@@ -18,6 +18,5 @@ endfunction()
 # marrow_embed_icon(<target> <NAME>): the icon that cmake/Icons.cmake renders,
 # as a 64 px PNG, which the toolkit's own reader decodes and scales.
 function(marrow_embed_icon target name)
-  marrow_embed_resource(${target} ${name} ${MARROW_ICON_PNG_64})
-  add_dependencies(${target} marrow_icons)
+  marrow_embed_png_icon(${target} ${name} ${MARROW_ICON_PNG_64})
 endfunction()

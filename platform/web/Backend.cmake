@@ -5,13 +5,7 @@ if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "MARROW_BACKEND=web needs Emscripten's tool chain (cmake --preset web)")
 endif()
 
-# Boost is header-only here; only its own folder goes on the include path,
-# never the host's /usr/include with the host's C library headers.
-set(MARROW_BOOST_ROOT ${PROJECT_BINARY_DIR}/boost-headers)
-file(MAKE_DIRECTORY ${MARROW_BOOST_ROOT})
-file(CREATE_LINK /usr/include/boost ${MARROW_BOOST_ROOT}/boost SYMBOLIC)
-add_library(Boost::headers INTERFACE IMPORTED)
-target_include_directories(Boost::headers SYSTEM INTERFACE ${MARROW_BOOST_ROOT})
+include(${PROJECT_SOURCE_DIR}/cmake/HostBoostHeaders.cmake)
 
 # C++ exceptions: WebAssembly's own (a throw and a catch stay in the module)
 # or Emscripten's older JavaScript-based ones (every call that may throw goes
@@ -56,6 +50,5 @@ endfunction()
 # marrow_embed_icon(<target> <NAME>): the icon that cmake/Icons.cmake renders,
 # as a 32 px PNG: what a browser's tab shows.
 function(marrow_embed_icon target name)
-  marrow_embed_resource(${target} ${name} ${MARROW_ICON_PNG_32})
-  add_dependencies(${target} marrow_icons)
+  marrow_embed_png_icon(${target} ${name} ${MARROW_ICON_PNG_32})
 endfunction()

@@ -3,13 +3,7 @@
 # toolkit but the system's, and resources as the Windows resource compiler
 # embeds them.
 enable_language(RC)
-# Boost is header-only here; only its own folder goes on the include path,
-# never the host's /usr/include with the host's C library headers.
-set(MARROW_BOOST_ROOT ${PROJECT_BINARY_DIR}/boost-headers)
-file(MAKE_DIRECTORY ${MARROW_BOOST_ROOT})
-file(CREATE_LINK /usr/include/boost ${MARROW_BOOST_ROOT}/boost SYMBOLIC)
-add_library(Boost::headers INTERFACE IMPORTED)
-target_include_directories(Boost::headers SYSTEM INTERFACE ${MARROW_BOOST_ROOT})
+include(${PROJECT_SOURCE_DIR}/cmake/HostBoostHeaders.cmake)
 # One executable that runs on a bare Windows: the C and C++ runtimes inside.
 add_link_options(-static-libgcc -static-libstdc++ -static)
 
