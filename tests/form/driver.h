@@ -12,6 +12,11 @@
 
 namespace driver {
 
+// The toolkit started as the program's entry point starts it, for the whole
+// run of the tests (main.cpp); stopped once the forms are gone.
+void StartToolkit(int& argc, char* argv[]);
+void StopToolkit();
+
 struct Rectangle
 {
     int left = 0, top = 0, width = 0, height = 0;

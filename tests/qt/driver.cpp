@@ -17,10 +17,33 @@
 #include <QTimer>
 
 #include <RunWinMain.h>
+#include <Toolkit.h>
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace driver {
+
+namespace {
+std::optional<Toolkit> toolkit;
+} // namespace
+
+// Qt's offscreen platform: real widgets, no display; at the scale factor that
+// the build gives, if it gives one.
+void StartToolkit(int& argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef MARROW_TEST_SCALE_FACTOR
+    qputenv("QT_SCALE_FACTOR", MARROW_TEST_SCALE_FACTOR);
+#endif
+    toolkit.emplace(argc, argv);
+}
+
+void StopToolkit()
+{
+    toolkit.reset();
+}
 
 namespace {
 

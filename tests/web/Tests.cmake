@@ -23,13 +23,9 @@ function(marrow_test name label)
                        PROPERTIES LABELS ${label})
 endfunction()
 
-# marrow_form_test(<executable> <sources...>): tests of the program's real form
-# in a page of Chromium, with the backend's driver.
-function(marrow_form_test name)
-  add_executable(${name} ${ARGN} ${MARROW_TEST_DRIVER_DIR}/driver.cpp
-                         ${MARROW_TEST_DRIVER_DIR}/main.cpp)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE marrow_program platform_testing gtest)
+# marrow_form_test_runs(<executable>): each case in a page of Chromium.
+function(marrow_form_test_runs name)
+  target_link_libraries(${name} PRIVATE gtest)
   target_link_options(${name} PRIVATE -sEXIT_RUNTIME=1 -sENVIRONMENT=web -lembind)
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
                                            ${MARROW_TEST_DRIVER_DIR}/run_page.sh)

@@ -20,6 +20,10 @@ using emscripten::val;
 
 namespace driver {
 
+// The page is the toolkit, there before the program.
+void StartToolkit(int&, char*[]) {}
+void StopToolkit() {}
+
 namespace {
 
 val Marrow()

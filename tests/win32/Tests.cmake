@@ -19,16 +19,12 @@ function(marrow_test name label)
                                            ENVIRONMENT "${MARROW_WINE_ENVIRONMENT}")
 endfunction()
 
-# marrow_form_test(<executable> <sources...>): tests of the program's real
-# windows, with the backend's driver.
-function(marrow_form_test name)
-  add_executable(${name} ${ARGN} ${MARROW_TEST_DRIVER_DIR}/driver.cpp
-                         ${MARROW_TEST_DRIVER_DIR}/main.cpp)
+# marrow_form_test_runs(<executable>): the program's real windows, all cases
+# in one Wine process.
+function(marrow_form_test_runs name)
   target_compile_definitions(${name} PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests
-                                             ${MARROW_TEST_DRIVER_DIR})
-  target_link_libraries(${name} PRIVATE marrow_program platform_testing gtest comctl32 gdi32
-                                        user32)
+  target_include_directories(${name} PRIVATE ${MARROW_TEST_DRIVER_DIR})
+  target_link_libraries(${name} PRIVATE gtest comctl32 gdi32 user32)
   add_test(NAME ${name} COMMAND ${name})
   # One at a time: two of them on one display take the focus from each other,
   # and the keyboard's tests type into the other's window.

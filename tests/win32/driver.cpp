@@ -7,7 +7,18 @@
 
 #include <RunWinMain.h>
 
+#include <commctrl.h>
+
 namespace driver {
+
+// The system's common controls, as the program's entry point has them.
+void StartToolkit(int&, char*[])
+{
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+}
+
+void StopToolkit() {}
 
 namespace {
 

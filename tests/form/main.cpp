@@ -1,0 +1,18 @@
+#include "driver.h"
+
+#include <Forms.h>
+
+#include <gtest/gtest.h>
+
+// The form tests' program on every backend: the toolkit started as the
+// program starts it, the tests, then the forms destroyed while the toolkit is
+// still there.
+int main(int argc, char* argv[])
+{
+    driver::StartToolkit(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    Application->DestroyComponents();
+    driver::StopToolkit();
+    return result;
+}
