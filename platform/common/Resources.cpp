@@ -1,14 +1,13 @@
 #include "Resources.h"
 
 #include "Backend.h"
-
-#include <map>
+#include "ResourceTable.h"
 
 namespace {
 
-std::map<std::string, std::string_view, std::less<>>& Registered()
+ResourceTable& Registered()
 {
-    static std::map<std::string, std::string_view, std::less<>> table;
+    static ResourceTable table;
     return table;
 }
 
@@ -16,13 +15,12 @@ std::map<std::string, std::string_view, std::less<>>& Registered()
 
 void RegisterResource(const std::string& name, std::string_view data)
 {
-    Registered().insert_or_assign(name, data);
+    Registered().Put(name, data);
 }
 
 std::optional<std::string_view> ResourceData(const std::string& name)
 {
-    const auto found = Registered().find(name);
-    if (found != Registered().end())
-        return found->second;
+    if (const auto registered = Registered().Find(name))
+        return registered;
     return backend::FindEmbeddedResource(name);
 }

@@ -1,14 +1,14 @@
 // Resources compiled into the module (EmbedResource.cmake), found by name.
 #include "Backend.h"
+#include "ResourceTable.h"
 
 #include <cstddef>
-#include <map>
 
 namespace {
 
-std::map<std::string, std::string_view, std::less<>>& Embedded()
+ResourceTable& Embedded()
 {
-    static std::map<std::string, std::string_view, std::less<>> table;
+    static ResourceTable table;
     return table;
 }
 
@@ -18,7 +18,7 @@ namespace web {
 
 bool EmbedResource(const char* name, const unsigned char* data, std::size_t size)
 {
-    Embedded().insert_or_assign(name, std::string_view(reinterpret_cast<const char*>(data), size));
+    Embedded().Put(name, std::string_view(reinterpret_cast<const char*>(data), size));
     return true;
 }
 
@@ -28,10 +28,7 @@ namespace backend {
 
 std::optional<std::string_view> FindEmbeddedResource(const std::string& name)
 {
-    const auto found = Embedded().find(name);
-    if (found == Embedded().end())
-        return std::nullopt;
-    return found->second;
+    return Embedded().Find(name);
 }
 
 } // namespace backend
