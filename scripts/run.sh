@@ -5,7 +5,8 @@
 #   --headless  start it in a virtual X server (xvfb-run), for a machine
 #               without a display
 #   --web       build the site (build-web/site) and serve it on
-#               http://127.0.0.1:8080/ until Ctrl+C
+#               http://127.0.0.1:8080/ until Ctrl+C (scripts/serve.mjs:
+#               compressed copies, validators)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

@@ -5,29 +5,33 @@
 // the one the goals apply to; another, such as a build with other
 // exceptions, is measured beside it)
 // MARROW_BENCH_PAIRS: pairs per figure (default 9).
-// MARROW_BENCH_ONLY: a comma-separated choice of load, click, handler, memory
-// (click includes handler).
-import { readFileSync, readdirSync, copyFileSync, mkdtempSync } from 'node:fs';
+// MARROW_BENCH_ONLY: a comma-separated choice of load (a first visit at
+// loopback), throttled (the same at 1.6 Mbps and 150 ms), repeat (a second
+// visit, and one offline), click, handler, memory (click includes handler).
+import { existsSync, readFileSync, readdirSync, copyFileSync, mkdtempSync, rmSync,
+         statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { basename, dirname, join } from 'node:path';
+import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { gzipSync } from 'node:zlib';
-import { launch, startSite } from '../../tests/web/e2e/harness.mjs';
+import { launch, launchPersistent, startSite } from '../../tests/web/e2e/harness.mjs';
+import { compress } from '../../platform/web/finish_site.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const sites = process.argv.slice(2);
 const pairs = Number(process.env.MARROW_BENCH_PAIRS ?? 9);
-const only = (process.env.MARROW_BENCH_ONLY ?? 'load,click,memory').split(',');
+const only = (process.env.MARROW_BENCH_ONLY ?? 'load,throttled,repeat,click,memory').split(',');
 if (sites.length === 0) {
   console.error('usage: node bench/web/bench.mjs <site> [<other site>...]');
   process.exit(2);
 }
 
-// The floor: its page beside the site's style and icon.
+// The floor: its page beside the site's style and icon, with compressed
+// copies, served by the same server: what differs is the page alone.
 const floorDir = mkdtempSync(join(tmpdir(), 'marrow-floor-'));
 copyFileSync(join(here, 'floor.html'), join(floorDir, 'index.html'));
 for (const file of ['marrow.css', 'marrow-32.png'])
   copyFileSync(join(sites[0], file), join(floorDir, file));
+compress(floorDir);
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -37,13 +41,15 @@ const median = (values) => {
 const shuffled = (items) => items.map((item) => [Math.random(), item]).sort((a, b) => a[0] - b[0])
                                  .map(([, item]) => item);
 
-// Transfer size: each file of the site gzipped.
+// Transfer size: each file of the site as it is sent to a browser that
+// takes Brotli (its .br copy where there is one).
 function transfer(site) {
-  const files = readdirSync(site).map((name) => {
-    const bytes = readFileSync(join(site, name));
-    return { name, bytes: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
+  const size = (file) => (existsSync(file) ? statSync(file).size : null);
+  const files = readdirSync(site).filter((name) => !/\.(br|gz)$/.test(name)).map((name) => {
+    const file = join(site, name);
+    return { name, bytes: size(file), br: size(`${file}.br`), gzip: size(`${file}.gz`) };
   });
-  return { files, gzip: files.reduce((sum, file) => sum + file.gzip, 0) };
+  return { files, sent: files.reduce((sum, file) => sum + (file.br ?? file.bytes), 0) };
 }
 
 const browser = await launch({ args: ['--js-flags=--expose-gc'] });
@@ -51,17 +57,50 @@ const started = await Promise.all([floorDir, ...sites].map(startSite));
 const urls = started.map((site) => site.url);
 const [floorUrl, ...siteUrls] = urls;
 
-// The time from the start of the navigation until the frame in which Form1's
-// client area is first painted: the first animation frame that finds it
-// shown, and the paint after it (the task that follows the frame).
-const firstPaintProbe = () => {
+// From the start of the navigation: when Form1's client area is first painted
+// (the browser's first contentful paint, or the first animation frame that
+// finds the form shown if that is later); a click of Button_1_2 made in the
+// task after that frame, and the task after the frame that shows its lines
+// (the first click answered); the bytes the page had received by then (the
+// page and every resource, compressed, headers included); and the layout
+// shifts until then.
+const firstVisitProbe = () => {
+  const shifts = [];
+  new PerformanceObserver((list) => {
+    for (const shift of list.getEntries())
+      shifts.push(shift.value);
+  }).observe({ type: 'layout-shift', buffered: true });
+  const afterFrame = (then) => requestAnimationFrame(() => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => then(performance.now());
+    channel.port2.postMessage(0);
+  });
+  const answered = () => {
+    const memo = document.getElementById('Memo1');
+    if (!memo.value.includes('bad lexical cast')) {
+      requestAnimationFrame(answered);
+      return;
+    }
+    afterFrame((ms) => {
+      const entries = [...performance.getEntriesByType('navigation'),
+                       ...performance.getEntriesByType('resource')];
+      const painted = performance.getEntriesByName('first-contentful-paint')[0];
+      window.marrowVisit.paintMs = Math.max(window.marrowVisit.seenMs, painted?.startTime ?? 0);
+      window.marrowVisit.clickMs = ms;
+      window.marrowVisit.bytes = entries.reduce((sum, entry) => sum + entry.transferSize, 0);
+      window.marrowVisit.shift = shifts.reduce((sum, value) => sum + value, 0);
+    });
+  };
   const look = () => {
     const form = document.getElementById('Form1');
     const frame = form && form.closest('section');
     if (form && frame && !frame.hidden && form.offsetWidth > 0) {
-      const channel = new MessageChannel();
-      channel.port1.onmessage = () => { window.marrowFirstPaint = performance.now(); };
-      channel.port2.postMessage(0);
+      const seenMs = performance.now();
+      afterFrame(() => {
+        window.marrowVisit = { seenMs };
+        document.getElementById('Button_1_2').click();
+        answered();
+      });
       return;
     }
     requestAnimationFrame(look);
@@ -69,16 +108,55 @@ const firstPaintProbe = () => {
   requestAnimationFrame(look);
 };
 
-async function firstPaint(url) {
-  // A new context each time: nothing cached, the WebAssembly compiled anew.
-  const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+// 1.6 Mbps down, 750 kbps up, 150 ms of latency, as Chromium's tools throttle.
+const slow = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8,
+               uploadThroughput: 0.75e6 / 8 };
+
+async function visitOnce(context, url, throttled) {
   const page = await context.newPage();
-  await page.addInitScript(firstPaintProbe);
+  if (throttled) {
+    const session = await context.newCDPSession(page);
+    await session.send('Network.enable');
+    await session.send('Network.emulateNetworkConditions', slow);
+  }
+  await page.addInitScript(firstVisitProbe);
   await page.goto(url);
-  await page.waitForFunction(() => window.marrowFirstPaint !== undefined);
-  const ms = await page.evaluate(() => window.marrowFirstPaint);
+  await page.waitForFunction(() => window.marrowVisit?.clickMs !== undefined, null,
+                             { timeout: 60000 });
+  const visit = await page.evaluate(() => window.marrowVisit);
+  return { page, visit };
+}
+
+// A first visit: a new context, nothing cached, the module compiled anew.
+async function firstVisit(url, throttled) {
+  const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+  const { visit } = await visitOnce(context, url, throttled);
   await context.close();
-  return ms;
+  return visit;
+}
+
+// A visit after one (the site's service worker in control, the floor's files
+// in the HTTP cache, revalidated), and, for the site, one more offline.
+async function repeatVisits(url, floor) {
+  const profile = mkdtempSync(join(tmpdir(), 'marrow-bench-profile-'));
+  const context = await launchPersistent(profile);
+  const { page } = await visitOnce(context, url, false);
+  if (!floor)
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller)
+        await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done));
+    });
+  await page.close();
+  const repeat = (await visitOnce(context, url, false)).visit;
+  let offline = null;
+  if (!floor) {
+    await context.setOffline(true);
+    offline = (await visitOnce(context, url, false)).visit;
+  }
+  await context.close();
+  rmSync(profile, { recursive: true, force: true });
+  return { repeat, offline };
 }
 
 // One click of Button_1_2 until its lines are painted: from the click to the
@@ -93,12 +171,18 @@ const clickProbe = () => new Promise((done) => {
   });
 });
 
+// The form there and, on the site, the program running it.
+async function running(page) {
+  await page.waitForFunction(() => document.getElementById('Form1') &&
+                                   (!window.Module || window.Module.marrow?.running));
+}
+
 // A page at the memo size: the site's memo filled by real clicks, the
 // floor's by its text set at once (the same text).
 async function pageAt(url, lines, floor, beforeFilling = async () => {}) {
   const page = await browser.newPage({ viewport: { width: 800, height: 600 } });
   await page.goto(url);
-  await page.locator('#Form1').waitFor({ state: 'visible' });
+  await running(page);
   await beforeFilling(page);
   const clicks = Math.round((lines - 1) / 25);
   await page.evaluate(({ clicks, floor }) => {
@@ -138,22 +222,42 @@ async function rendererMemory(page) {
   return rss;
 }
 
-const results = { pairs, transfer: sites.map(transfer), firstPaint: [], click: {}, memory: {} };
+const results = { pairs, transfer: sites.map(transfer), click: {}, memory: {} };
 
-// Load to first paint.
-if (only.includes('load')) {
-  const ratios = sites.map(() => []);
-  const times = [[], ...sites.map(() => [])];
+// Paired figures of one kind of visit: for each figure (a field of what
+// visit returns), the floor's median, and each site's median and median of
+// per-pair ratios against the floor.
+async function paired(visit, figures) {
+  const times = urls.map(() => []);
   for (let i = 0; i < pairs; ++i) {
     const order = shuffled(urls.map((url, index) => ({ url, index })));
-    const ms = [];
     for (const { url, index } of order)
-      ms[index] = await firstPaint(url);
-    ms.forEach((value, index) => times[index].push(value));
-    sites.forEach((_, s) => ratios[s].push(ms[s + 1] / ms[0]));
+      times[index].push(await visit(url, index === 0));
   }
-  results.firstPaint = { floorMs: median(times[0]), sites: sites.map((site, s) => ({
-    site, ms: median(times[s + 1]), ratio: median(ratios[s]) })) };
+  const result = {};
+  for (const [name, pick] of Object.entries(figures)) {
+    const of = (index) => times[index].map(pick);
+    result[name] = { floor: median(of(0)), sites: sites.map((site, s) => ({
+      site, value: median(of(s + 1)),
+      ratio: median(of(s + 1).map((value, i) => value / of(0)[i])) })) };
+  }
+  return result;
+}
+
+const firstVisitFigures = { formPaintedMs: (v) => v.paintMs, firstClickMs: (v) => v.clickMs,
+                            bytesBeforeClick: (v) => v.bytes, layoutShift: (v) => v.shift };
+if (only.includes('load'))
+  results.firstVisit = await paired((url) => firstVisit(url, false), firstVisitFigures);
+if (only.includes('throttled'))
+  results.throttled = await paired((url) => firstVisit(url, true), firstVisitFigures);
+if (only.includes('repeat')) {
+  // Offline, the floor cannot load at all: the site offline is set against
+  // the floor's repeat visit online.
+  results.repeat = await paired((url, floor) => repeatVisits(url, floor), {
+    formPaintedMs: (v) => v.repeat.paintMs, firstClickMs: (v) => v.repeat.clickMs,
+    offlineFormPaintedMs: (v) => (v.offline ?? v.repeat).paintMs,
+    offlineFirstClickMs: (v) => (v.offline ?? v.repeat).clickMs,
+  });
 }
 
 // Clicks at 25 and 250,000 lines; one page per subject, each at that size.
@@ -187,7 +291,7 @@ if (only.includes('click') || only.includes('handler')) {
   for (const [s, url] of siteUrls.entries()) {
     const page = await browser.newPage();
     await page.goto(url);
-    await page.locator('#Form1').waitFor({ state: 'visible' });
+    await running(page);
     const us = await page.evaluate(() => {
       const button = document.getElementById('Button_1_2');
       for (let i = 0; i < 200; ++i)

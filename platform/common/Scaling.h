@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class TComponent;
 
 // The resolution at which a control's sizes are given: its form's
@@ -8,4 +10,9 @@ int DesignResolution(const TComponent* owner);
 
 // value, given at from dots per inch, in pixels at to dots per inch, rounded
 // to the nearest pixel as the Windows API's MulDiv does.
-int Scaled(int value, int to, int from);
+inline int Scaled(int value, int to, int from)
+{
+    const std::int64_t product = std::int64_t{value} * to;
+    const std::int64_t half = from / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / from : (product - half) / from);
+}

@@ -1,11 +1,52 @@
-# The site: the page, its style, the icons, the module and its loader, in
+# The site: the page, its style, the icons, the app's manifest, the module and
+# its loader, the service worker and compressed copies of each, in
 # build-web/site/, ready for any static file server; and a ZIP of it.
 target_link_options(marrow PRIVATE ${MARROW_WEB_PAGE_LINK_OPTIONS})
 
 set(MARROW_SITE_DIR ${CMAKE_BINARY_DIR}/site)
-set(site_sources ${CMAKE_CURRENT_LIST_DIR}/site/index.html ${CMAKE_CURRENT_LIST_DIR}/site/marrow.css)
+find_program(MARROW_NODE node REQUIRED)
+
+# The page with the form already in it, written at build time from the form
+# definition by the layer's own reader (form_markup.cpp, run under Node.js).
+add_executable(marrow_form_markup ${CMAKE_CURRENT_LIST_DIR}/form_markup.cpp)
+target_link_libraries(marrow_form_markup PRIVATE form_definition)
+target_link_options(marrow_form_markup PRIVATE -sENVIRONMENT=node -sNODERAWFS=1)
+set(form_definition ${PROJECT_SOURCE_DIR}/shell/MarrowU.ui)
 add_custom_command(
-  OUTPUT ${MARROW_SITE_DIR}/index.html ${MARROW_SITE_DIR}/marrow.js ${MARROW_SITE_DIR}/marrow.wasm
+  OUTPUT ${MARROW_SITE_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${MARROW_SITE_DIR}
+  COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:marrow_form_markup> ${form_definition}
+          ${CMAKE_CURRENT_LIST_DIR}/site/index.html ${MARROW_SITE_DIR}/index.html
+  DEPENDS marrow_form_markup ${form_definition} ${CMAKE_CURRENT_LIST_DIR}/site/index.html
+  COMMENT "Writing the page with the form of ${form_definition}"
+  VERBATIM)
+
+# The icons an installed app shows: plain, and maskable (the icon at 80 % on
+# its own colour, inside the circle that any mask keeps).
+set(app_icons)
+foreach(size 192 512)
+  math(EXPR inner "${size} * 8 / 10")
+  math(EXPR margin "(${size} - ${inner}) / 2")
+  set(plain ${MARROW_SITE_DIR}/marrow-${size}.png)
+  set(maskable ${MARROW_SITE_DIR}/marrow-maskable-${size}.png)
+  add_custom_command(
+    OUTPUT ${plain} ${maskable}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${MARROW_SITE_DIR}
+    COMMAND ${MARROW_RSVG_CONVERT} --width=${size} --height=${size} --format=png --output=${plain}
+            ${PROJECT_SOURCE_DIR}/shell/MAINICON.svg
+    COMMAND ${MARROW_RSVG_CONVERT} --width=${inner} --height=${inner} --page-width=${size}
+            --page-height=${size} --left=${margin} --top=${margin} "--background-color=#2b4c7e"
+            --format=png --output=${maskable} ${PROJECT_SOURCE_DIR}/shell/MAINICON.svg
+    DEPENDS ${PROJECT_SOURCE_DIR}/shell/MAINICON.svg
+    COMMENT "Rendering the app's ${size} px icons"
+    VERBATIM)
+  list(APPEND app_icons ${plain} ${maskable})
+endforeach()
+
+set(site_sources ${CMAKE_CURRENT_LIST_DIR}/site/marrow.css
+                 ${CMAKE_CURRENT_LIST_DIR}/site/manifest.webmanifest)
+add_custom_command(
+  OUTPUT ${MARROW_SITE_DIR}/marrow.css ${MARROW_SITE_DIR}/marrow.js ${MARROW_SITE_DIR}/marrow.wasm
          ${MARROW_SITE_DIR}/marrow-32.png ${MARROW_SITE_DIR}/marrow-128.png
   COMMAND ${CMAKE_COMMAND} -E make_directory ${MARROW_SITE_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy ${site_sources} ${MARROW_SITE_DIR}
@@ -16,7 +57,19 @@ add_custom_command(
   DEPENDS marrow ${site_sources} ${MARROW_ICON_PNG_32} ${MARROW_ICON_PNG_128}
   COMMENT "Making the site in ${MARROW_SITE_DIR}"
   VERBATIM)
-add_custom_target(marrow_site ALL DEPENDS ${MARROW_SITE_DIR}/index.html)
+
+# Every file of the site: what adds one to the folder lists it here, so that
+# the service worker and the compressed copies are made after it.
+list(APPEND MARROW_SITE_FILES ${MARROW_SITE_DIR}/index.html ${MARROW_SITE_DIR}/marrow.css
+     ${MARROW_SITE_DIR}/marrow.js ${MARROW_SITE_DIR}/marrow.wasm ${MARROW_SITE_DIR}/marrow-32.png
+     ${MARROW_SITE_DIR}/marrow-128.png ${app_icons})
+add_custom_command(
+  OUTPUT ${MARROW_SITE_DIR}/sw.js
+  COMMAND ${MARROW_NODE} ${CMAKE_CURRENT_LIST_DIR}/finish_site.mjs ${MARROW_SITE_DIR}
+  DEPENDS ${MARROW_SITE_FILES} ${CMAKE_CURRENT_LIST_DIR}/finish_site.mjs
+  COMMENT "Making the site's service worker and compressed copies"
+  VERBATIM)
+add_custom_target(marrow_site ALL DEPENDS ${MARROW_SITE_DIR}/sw.js)
 
 # The site alone: the program's own install rule (bin/marrow.js) is not one.
 install(DIRECTORY ${MARROW_SITE_DIR}/ DESTINATION . COMPONENT site)

@@ -2,7 +2,7 @@
 // page's own elements, known to the C++ side by number. The page finds this
 // object as Module.marrow; the tests use it to reach an element by number.
 var LibraryMarrow = {
-  $Marrow__postset: 'Module["marrow"] = Marrow;',
+  $Marrow__postset: 'Module["marrow"] = Marrow; if (ENVIRONMENT_IS_WEB) addOnPostRun(Marrow.started);',
   $Marrow: {
     // number -> {kind, element, ...}; the element is the control itself, or a
     // form's client area (whose window is `frame`).
@@ -27,34 +27,69 @@ var LibraryMarrow = {
       return item ? item.element : null;
     },
 
+    // The form that the page shows before the program runs (form_markup.cpp
+    // writes it from the definition when the site is built): the program's
+    // first form and its controls take over those elements, so that nothing
+    // moves or flashes; items[id].early is the element taken over.
+    takeEarly: function (kind, owner) {
+      var place = owner ? owner.early && owner.taken++ : 'form';
+      var root = owner ? owner.early : document;
+      var early = root && place !== undefined &&
+                  root.querySelector('[data-marrow-early="' + place + '"]');
+      if (!early || early.tagName !== ['SECTION', 'TEXTAREA', 'BUTTON'][kind])
+        return null;
+      early.removeAttribute('data-marrow-early');
+      return early;
+    },
+    // A part of the form: the early form's own, or a new one.
+    part: function (early, selector, tag) {
+      return (early && early.querySelector(selector)) || document.createElement(tag);
+    },
+    // The program has started: what it did not take over goes, and the clicks
+    // made before are applied, in order.
+    started: function () {
+      document.querySelectorAll('[data-marrow-early]').forEach(function (early) {
+        early.remove();
+      });
+      var clicks = window.marrowEarlyClicks || [];
+      window.marrowEarlyClicks = null;
+      Marrow.running = true;
+      clicks.forEach(function (button) { button.click(); });
+    },
+
     makeForm: function (item) {
-      var frame = document.createElement('section');
+      var early = item.early;
+      item.taken = 0;
+      var frame = early || document.createElement('section');
       frame.className = 'marrow-window';
-      frame.hidden = true;
-      var bar = document.createElement('div');
+      frame.hidden = !early;
+      var bar = Marrow.part(early, '.marrow-titlebar', 'div');
       bar.className = 'marrow-titlebar';
-      var icon = document.createElement('img');
+      var icon = Marrow.part(early, '.marrow-icon', 'img');
       icon.className = 'marrow-icon';
       icon.alt = '';
       icon.src = Marrow.iconUrl || 'marrow-32.png';
-      var caption = document.createElement('h1');
+      var caption = Marrow.part(early, '.marrow-caption', 'h1');
       caption.className = 'marrow-caption';
       caption.id = 'marrow-caption-' + item.id;
-      var close = document.createElement('button');
+      var close = Marrow.part(early, '.marrow-close', 'button');
       close.type = 'button';
       close.className = 'marrow-close';
       close.setAttribute('aria-label', 'Close');
       close.tabIndex = -1;
       close.textContent = '\u2715';
       close.addEventListener('click', function () { Marrow.send(item.id, Marrow.CLOSE_BOX); });
-      bar.append(icon, caption, close);
-      var client = document.createElement('div');
+      var client = Marrow.part(early, '.marrow-client', 'div');
       client.className = 'marrow-client';
       frame.setAttribute('aria-labelledby', caption.id);
-      frame.append(bar, client);
+      if (!early) {
+        bar.append(icon, caption, close);
+        frame.append(bar, client);
+        Marrow.desktop().append(frame);
+      }
       client.addEventListener('keydown', function (event) { Marrow.key(item, event); });
       client.addEventListener('keyup', function (event) { Marrow.keyUp(event); });
-      Marrow.desktop().append(frame);
+      item.early = early && client;
       item.frame = frame;
       item.caption = caption;
       item.icon = icon;
@@ -62,7 +97,7 @@ var LibraryMarrow = {
     },
 
     makeMemo: function (item) {
-      var memo = document.createElement('textarea');
+      var memo = item.early || document.createElement('textarea');
       memo.className = 'marrow-memo';
       memo.spellcheck = false;
       memo.setAttribute('autocomplete', 'off');
@@ -78,7 +113,7 @@ var LibraryMarrow = {
     },
 
     makeButton: function (item) {
-      var button = document.createElement('button');
+      var button = item.early || document.createElement('button');
       button.type = 'button';
       button.className = 'marrow-button';
       button.addEventListener('click', function () { Marrow.send(item.id, Marrow.CLICKED); });
@@ -312,12 +347,13 @@ var LibraryMarrow = {
 
   marrow_element_new__deps: ['$Marrow'],
   marrow_element_new: function (kind, parent) {
+    var owner = Marrow.items[parent];
     var item = {id: ++Marrow.next, kind: kind};
+    item.early = Marrow.takeEarly(kind, owner && owner.kind === Marrow.FORM ? owner : null);
     item.element = kind === Marrow.FORM   ? Marrow.makeForm(item)
                  : kind === Marrow.MEMO   ? Marrow.makeMemo(item)
                                           : Marrow.makeButton(item);
-    var owner = Marrow.items[parent];
-    if (owner && owner.kind === Marrow.FORM)
+    if (owner && owner.kind === Marrow.FORM && !item.early)
       owner.element.append(item.element);
     Marrow.items[item.id] = item;
     return item.id;
@@ -349,6 +385,12 @@ var LibraryMarrow = {
       item.caption.textContent = text;
       document.title = text;
     } else if (item.kind === Marrow.MEMO) {
+      // The early memo shows the definition's text already, and what the
+      // user typed into it since.
+      var early = item.early;
+      item.early = null;
+      if (early && early.defaultValue === text)
+        return;
       item.pending = [];
       item.element.value = text;
       // A new text starts with the caret at its beginning, as on the desktop
@@ -409,10 +451,15 @@ var LibraryMarrow = {
   marrow_form_tab_order__deps: ['$Marrow'],
   marrow_form_tab_order: function (id, ids, count) {
     var client = Marrow.items[id].element;
+    var at = 0;
     for (var i = 0; i < count; ++i) {
       var control = Marrow.items[HEAP32[(ids >> 2) + i]];
-      if (control)
-        client.append(control.element);
+      if (!control)
+        continue;
+      // Moved only when out of order: a moved element loses the focus.
+      if (client.children[at] !== control.element)
+        client.insertBefore(control.element, client.children[at] || null);
+      ++at;
     }
   },
   marrow_memo_append__deps: ['$Marrow'],

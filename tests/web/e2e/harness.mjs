@@ -41,16 +41,29 @@ export async function launch(options = {}) {
   return chromium.launch({ executablePath: '/usr/bin/chromium', ...options });
 }
 
-// A page of the site; its console's errors and the page's uncaught errors
-// collect in page.errors.
-export async function open(browser, url) {
-  const page = await browser.newPage({ viewport: { width: 800, height: 600 } });
+// Debian's Chromium with a profile of its own in folder, kept between pages as
+// a user's is (what a service worker and installing need).
+export async function launchPersistent(folder, options = {}) {
+  return chromium.launchPersistentContext(folder, { executablePath: '/usr/bin/chromium',
+                                                    viewport: { width: 800, height: 600 },
+                                                    ...options });
+}
+
+// Collects the page's console errors and uncaught errors in page.errors.
+export function watchErrors(page) {
   page.errors = [];
   page.on('console', (message) => {
     if (message.type() === 'error' || message.type() === 'warning')
       page.errors.push(`${message.type()}: ${message.text()}`);
   });
   page.on('pageerror', (error) => page.errors.push(`page error: ${error.message}`));
+  return page;
+}
+
+// A page of the site; its console's errors and the page's uncaught errors
+// collect in page.errors.
+export async function open(browser, url) {
+  const page = watchErrors(await browser.newPage({ viewport: { width: 800, height: 600 } }));
   await page.goto(url);
   return page;
 }
@@ -60,8 +73,11 @@ export async function startSite(folder) {
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
 }
 
+// The form shown and the program running it (the page shows the form before
+// the program has started).
 export async function formShown(page) {
   await page.locator('#Form1').waitFor({ state: 'visible' });
+  await page.waitForFunction(() => window.Module?.marrow?.running === true);
 }
 
 // The memo's text as the page shows it once the frame of the last click is

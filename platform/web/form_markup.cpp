@@ -1,0 +1,152 @@
+// Writes the page with the form already in it: the elements that marrow.js
+// makes for the form definition, as HTML, so that the browser paints the form
+// before the module has arrived; the program takes them over when it starts.
+// Usage (under Node.js): form_markup <definition.ui> <page template> <page>
+// The template's line "<!-- the form -->" is replaced by the form.
+#include "FormDefinition.h"
+#include "Scaling.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iomanip>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr int css_resolution = 96; // CSS pixels to the inch
+constexpr std::string_view marker = "<!-- the form -->";
+
+std::string Read(const char* path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw std::runtime_error(std::string("cannot read ") + path);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::string Escaped(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string Number(double value)
+{
+    std::ostringstream text;
+    text << std::setprecision(17) << value;
+    return text.str();
+}
+
+// As the program sets them: the definition's pixels in CSS pixels.
+std::string Box(const ControlDefinition& control, int resolution)
+{
+    const auto px = [resolution](int value) {
+        return std::to_string(Scaled(value, css_resolution, resolution)) + "px";
+    };
+    return "left: " + px(control.left) + "; top: " + px(control.top) +
+           "; width: " + px(control.width) + "; height: " + px(control.height);
+}
+
+// The form as marrow.js builds it (makeForm, makeMemo, makeButton) and as the
+// program then sets it up (names, bounds, texts, font, colour). Each element
+// that the program takes over carries data-marrow-early: "form", or the
+// control's place in the order of creation.
+std::string Markup(const FormDefinition& form)
+{
+    const int ppi = form.pixels_per_inch;
+    const auto px = [ppi](int value) {
+        return std::to_string(Scaled(value, css_resolution, ppi)) + "px";
+    };
+    std::string frame_style = "left: " + px(form.left) + "; top: " + px(form.top);
+    if (form.font_name || form.font_height) {
+        std::string family = form.font_name.value_or("");
+        std::erase_if(family, [](char c) { return c == '"' || c == '\\'; });
+        frame_style += "; font-family: " +
+                       (family.empty() ? std::string() : "&quot;" + Escaped(family) + "&quot;, ") +
+                       "var(--marrow-fallback-fonts)";
+    }
+    // A negative height is CSS's font size; a positive one (the whole cell)
+    // needs the font's own proportions, which only the page knows.
+    if (form.font_height && *form.font_height < 0)
+        frame_style +=
+            "; font-size: " + Number(-*form.font_height * 1.0 * css_resolution / ppi) + "px";
+    const std::string caption = Escaped(form.caption.value_or(""));
+    std::ostringstream out;
+    out << "<section class=\"marrow-window\" data-marrow-early=\"form\" "
+           "aria-labelledby=\"marrow-caption-early\" style=\""
+        << frame_style << "\">\n"
+        << "<div class=\"marrow-titlebar\"><img class=\"marrow-icon\" alt=\"\" "
+           "src=\"marrow-32.png\"><h1 class=\"marrow-caption\" id=\"marrow-caption-early\">"
+        << caption
+        << "</h1><button type=\"button\" class=\"marrow-close\" aria-label=\"Close\" "
+           "tabindex=\"-1\">&#x2715;</button></div>\n"
+        << "<div class=\"marrow-client\" id=\"" << Escaped(form.name)
+        << "\" style=\"width: " << px(form.client_width) << "; height: " << px(form.client_height)
+        << "; background-color: " << (form.color == "clBtnFace" ? "ButtonFace" : "Canvas")
+        << "\">\n";
+    int created = 0;
+    for (const ControlDefinition& control : form.controls) {
+        const std::string common = "data-marrow-early=\"" + std::to_string(created++) + "\" id=\"" +
+                                   Escaped(control.name) + "\" style=\"" + Box(control, ppi) + "\"";
+        const std::string text = Escaped(control.text.value_or(""));
+        // The parser drops a line break that follows <textarea>: one is put
+        // there, so that a text that starts with a line break keeps it.
+        if (control.class_name == "TMemo")
+            out << "<textarea class=\"marrow-memo\" " << common << " spellcheck=\"false\" "
+                << "autocomplete=\"off\" aria-label=\"" << Escaped(control.name) << "\">\n"
+                << text << "</textarea>\n";
+        else if (control.class_name == "TButton")
+            out << "<button type=\"button\" class=\"marrow-button\" " << common << ">" << text
+                << "</button>\n";
+        else
+            throw std::runtime_error("control " + control.name + " is of the unknown class " +
+                                     control.class_name);
+    }
+    out << "</div>\n</section>";
+    return out.str();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc != 4) {
+        std::fputs("usage: form_markup <definition.ui> <page template> <page>\n", stderr);
+        return 2;
+    }
+    try {
+        std::string page = Read(argv[2]);
+        const auto at = page.find(marker);
+        if (at == std::string::npos)
+            throw std::runtime_error(std::string(argv[2]) + " has no line " + std::string(marker));
+        page.replace(at, marker.size(), Markup(ReadFormDefinition(Read(argv[1]))));
+        std::ofstream out(argv[3], std::ios::binary);
+        if (!(out << page))
+            throw std::runtime_error(std::string("cannot write ") + argv[3]);
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "form_markup: %s\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,119 @@
+// The form before the program: the page shows Form1 as soon as its HTML and
+// style are in; what the user does before the program runs is kept (clicks,
+// in order; typed text); the program takes over the same elements without a
+// layout shift; and a first visit stays within its bytes.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { clickAt, expectedLines, formShown, launch, open, rectangles, sites, startSite,
+         watchErrors } from './harness.mjs';
+
+const lines = expectedLines();
+let browser;
+let site;
+before(async () => {
+  browser = await launch();
+  site = await startSite(sites.real);
+});
+after(async () => {
+  await browser.close();
+  site.server.close();
+});
+
+// Layout shifts of the page from its start, as the browser reports them.
+const watchShifts = () => {
+  window.marrowShifts = [];
+  new PerformanceObserver((list) => {
+    for (const shift of list.getEntries())
+      window.marrowShifts.push(shift.value);
+  }).observe({ type: 'layout-shift', buffered: true });
+};
+
+// Each element of the form: its box, and whether it is the page's own from
+// before the program ran.
+const formElements = () =>
+  [...document.querySelectorAll('.marrow-window, .marrow-window *')].map((element) => {
+    const box = element.getBoundingClientRect();
+    return { tag: element.tagName, early: element.marrowEarly === true,
+             box: [box.x, box.y, box.width, box.height] };
+  });
+
+test('clicks and typing before the program runs are kept; the program takes over the same form', async () => {
+  const page = watchErrors(await browser.newPage({ viewport: { width: 800, height: 600 } }));
+  await page.addInitScript(watchShifts);
+  let release;
+  const held = new Promise((done) => { release = done; });
+  await page.route('**/marrow.js', async (route) => {
+    await held;
+    await route.continue();
+  });
+  // Neither loaded nor parsed to the end (marrow.js is deferred): painted.
+  await page.goto(site.url, { waitUntil: 'commit' });
+  await page.locator('#Form1').waitFor({ state: 'visible' });
+
+  // The form of the definition, painted without the program.
+  const client = await page.locator('#Form1').boundingBox();
+  assert.deepEqual([client.width, client.height], [426, 251]);
+  for (const [name, rect] of Object.entries(rectangles())) {
+    const box = await page.locator(`#${name}`).boundingBox();
+    assert.deepEqual([box.x - client.x, box.y - client.y, box.width, box.height],
+                     [rect.x, rect.y, rect.width, rect.height], name);
+  }
+  assert.equal(await page.locator('.marrow-caption').textContent(), 'Form1');
+  assert.equal(await page.evaluate(() => window.Module.marrow), undefined);
+  await page.evaluate(() => {
+    for (const element of document.querySelectorAll('.marrow-window, .marrow-window *'))
+      element.marrowEarly = true;
+  });
+  const before = await page.evaluate(formElements);
+
+  // A click, a key on a button, and typing, all before the program runs.
+  await clickAt(page, 'Button_1_1');
+  await page.locator('#Button_1_3').focus();
+  await page.keyboard.press('Enter');
+  await page.locator('#Memo1').click();
+  await page.keyboard.press('End');
+  await page.keyboard.type(' hello');
+  assert.equal(await page.locator('#Memo1').inputValue(), 'Memo1 hello');
+
+  release();
+  await formShown(page);
+  await page.waitForFunction((count) =>
+    document.getElementById('Memo1').value.split('\n').length === count,
+    1 + lines.Button_1_1.length + lines.Button_1_3.length);
+  assert.deepEqual((await page.locator('#Memo1').inputValue()).split('\n'),
+                   ['Memo1 hello', ...lines.Button_1_1, ...lines.Button_1_3]);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'Memo1');
+  assert.deepEqual(await page.evaluate(formElements), before, 'the same elements, where they were');
+  assert.equal(await page.title(), 'Form1');
+
+  // And the program's own from now on: a click is answered at once.
+  await clickAt(page, 'Button_1_3');
+  await page.waitForFunction(() => document.getElementById('Memo1').value.endsWith('\n0\n0\n0'));
+  assert.deepEqual(await page.evaluate(() => window.marrowShifts), []);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('a first visit transfers at most 100 KB until its first click is answered', async () => {
+  const page = await open(browser, site.url);
+  // Clicked as soon as the button is there; answered once its lines show.
+  const bytes = await page.evaluate(() => new Promise((done) => {
+    const memo = document.getElementById('Memo1');
+    document.getElementById('Button_1_2').click();
+    const look = () => {
+      if (!memo.value.includes('bad lexical cast')) {
+        requestAnimationFrame(look);
+        return;
+      }
+      const entries = [...performance.getEntriesByType('navigation'),
+                       ...performance.getEntriesByType('resource')];
+      done(entries.reduce((sum, entry) => sum + entry.transferSize, 0));
+    };
+    look();
+  }));
+  console.log(`# ${(bytes / 1024).toFixed(1)} KB until the first click was answered`);
+  assert.ok(bytes > 50 * 1024, `${bytes} bytes: compressed copies missing or not counted`);
+  assert.ok(bytes <= 100 * 1024, `${bytes} bytes`);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
