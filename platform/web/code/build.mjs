@@ -78,7 +78,8 @@ export function dependencyRules(text) {
 export function buttonsOf(ui) {
   const formClass = /<class>(\w+)<\/class>/.exec(ui)?.[1];
   const buttons = [];
-  const widget = /<widget class="\w+" name="(\w+)">([\s\S]*?)<\/widget>/g;
+  // A widget's own properties: up to its first child or its end.
+  const widget = /<widget class="\w+" name="(\w+)">([\s\S]*?)(?=<\/?widget)/g;
   for (const [, name, body] of ui.matchAll(widget)) {
     const handler = /<property name="OnClick"[^>]*>\s*<string>(\w+)<\/string>/.exec(body)?.[1];
     if (handler)
