@@ -24,7 +24,7 @@ const run = (program, args) =>
   execFileSync(program, args, { encoding: 'utf8', maxBuffer: 64 << 20 });
 
 // A compile command's words, as CMake writes them into compile_commands.json.
-export function words(command) {
+function words(command) {
   const found = [];
   let word = null;
   let quote = null;
@@ -59,7 +59,7 @@ export function words(command) {
 
 // The rules of a make-style dependency output: source -> prerequisites, in
 // the compiler's order, keyed by each rule's first prerequisite (its source).
-export function dependencyRules(text) {
+function dependencyRules(text) {
   const rules = new Map();
   const joined = text.replace(/\\\r?\n/g, ' ');
   for (const line of joined.split(/\r?\n/)) {
@@ -75,7 +75,7 @@ export function dependencyRules(text) {
 }
 
 // The buttons of a form definition and the handlers it names for them.
-export function buttonsOf(ui) {
+function buttonsOf(ui) {
   const formClass = /<class>(\w+)<\/class>/.exec(ui)?.[1];
   const buttons = [];
   // A widget's own properties: up to its first child or its end.
@@ -172,7 +172,7 @@ function dependencies(commands) {
 }
 
 // Which files each button's click runs, the handler's file first.
-export function derive({ source, build, form, nm, objdump, objects }) {
+function derive({ source, build, form, nm, objdump, objects }) {
   const inside = (file, folder) => file === folder || file.startsWith(folder + sep);
   const all = compileCommands(build);
   const units = [];
@@ -245,7 +245,7 @@ export function derive({ source, build, form, nm, objdump, objects }) {
 // Highlighted HTML, one string per line of the file, each with its line
 // break: the spans open at a line's end are closed there and opened again on
 // the next line, so that each line stands alone in the page.
-export function highlightedLines(text) {
+function highlightedLines(text) {
   const html = hljs.highlight(text, { language: 'cpp', ignoreIllegals: true }).value;
   const lines = [];
   const open = [];
@@ -281,21 +281,24 @@ export function highlightedLines(text) {
 
 hljs.registerLanguage('cpp', cpp);
 
-if (process.argv[1] && resolve(process.argv[1]) === resolve(new URL(import.meta.url).pathname)) {
-  const { values, positionals } = parseArgs({
-    options: Object.fromEntries(['source', 'build', 'form', 'nm', 'objdump', 'out']
-                                    .map((option) => [option, { type: 'string' }])),
-    allowPositionals: true,
-  });
-  for (const option of ['source', 'build', 'form', 'nm', 'objdump', 'out'])
-    if (!values[option] || (option !== 'nm' && option !== 'objdump' && !isAbsolute(values[option])))
-      throw new Error(`--${option} <absolute path> is needed`);
-  const mapping = derive({ ...values, objects: positionals });
-  const files = {};
-  const decoder = new TextDecoder('utf-8', { fatal: true });
-  for (const path of [...mapping.handlers, ...mapping.buttons.flatMap((button) => button.files)]) {
-    if (!(path in files))
-      files[path] = highlightedLines(decoder.decode(readFileSync(join(values.source, path))));
-  }
-  writeFileSync(values.out, JSON.stringify({ ...mapping, files }));
+const options = ['source', 'build', 'form', 'nm', 'objdump', 'out'];
+const { values, positionals } = parseArgs({
+  options: Object.fromEntries(options.map((option) => [option, { type: 'string' }])),
+  allowPositionals: true,
+});
+for (const option of options) {
+  if (!values[option])
+    throw new Error(`--${option} is needed`);
 }
+for (const option of ['source', 'build', 'form', 'out']) {
+  if (!isAbsolute(values[option]))
+    throw new Error(`--${option} needs an absolute path, not ${values[option]}`);
+}
+const mapping = derive({ ...values, objects: positionals });
+const files = {};
+const decoder = new TextDecoder('utf-8', { fatal: true });
+for (const path of [...mapping.handlers, ...mapping.buttons.flatMap((button) => button.files)]) {
+  if (!(path in files))
+    files[path] = highlightedLines(decoder.decode(readFileSync(join(values.source, path))));
+}
+writeFileSync(values.out, JSON.stringify({ ...mapping, files }));

@@ -214,23 +214,30 @@
   }
 
   function start() {
+    var frame = formFrame();
+    if (!frame)
+      return;
     place();
     window.addEventListener('resize', place);
     if (window.ResizeObserver)
-      new ResizeObserver(place).observe(formFrame());
-    // After the frame that paints the form, never in it.
-    requestAnimationFrame(function () { setTimeout(load, 0); });
+      new ResizeObserver(place).observe(frame);
+    load();
+  }
+  // After the frame that paints the form, never in it: nothing of the
+  // panel's, not even a measure of the window, runs before.
+  function afterFirstPaint() {
+    requestAnimationFrame(function () { setTimeout(start, 0); });
   }
 
   // The program has started when its form is shown.
   if (formFrame()) {
-    start();
+    afterFirstPaint();
   } else {
     var watch = new MutationObserver(function () {
       if (!formFrame())
         return;
       watch.disconnect();
-      start();
+      afterFirstPaint();
     });
     watch.observe(document.body, { childList: true, subtree: true, attributes: true,
                                    attributeFilter: ['hidden'] });
