@@ -44,9 +44,12 @@ foreach(size 192 512)
 endforeach()
 
 set(site_sources ${CMAKE_CURRENT_LIST_DIR}/site/marrow.css
-                 ${CMAKE_CURRENT_LIST_DIR}/site/manifest.webmanifest)
+                 ${CMAKE_CURRENT_LIST_DIR}/site/manifest.webmanifest
+                 ${CMAKE_CURRENT_LIST_DIR}/site/marrow-code.js
+                 ${CMAKE_CURRENT_LIST_DIR}/site/marrow-code.css)
 add_custom_command(
   OUTPUT ${MARROW_SITE_DIR}/marrow.css ${MARROW_SITE_DIR}/marrow.js ${MARROW_SITE_DIR}/marrow.wasm
+         ${MARROW_SITE_DIR}/marrow-code.js ${MARROW_SITE_DIR}/marrow-code.css
          ${MARROW_SITE_DIR}/marrow-32.png ${MARROW_SITE_DIR}/marrow-128.png
   COMMAND ${CMAKE_COMMAND} -E make_directory ${MARROW_SITE_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy ${site_sources} ${MARROW_SITE_DIR}
@@ -58,11 +61,30 @@ add_custom_command(
   COMMENT "Making the site in ${MARROW_SITE_DIR}"
   VERBATIM)
 
+# The code panel's text: the program's own sources that each button's click
+# runs, as the compiled objects and the compiler's dependency output say,
+# highlighted here (code/build.mjs, with highlight.js from node_modules/).
+find_program(MARROW_LLVM_NM NAMES llvm-nm-14 llvm-nm REQUIRED)
+find_program(MARROW_LLVM_OBJDUMP NAMES llvm-objdump-14 llvm-objdump REQUIRED)
+set(code_objects $<TARGET_OBJECTS:marrow_program> $<TARGET_OBJECTS:marrow_generic>
+                 $<TARGET_OBJECTS:marrow_conversion>)
+add_custom_command(
+  OUTPUT ${MARROW_SITE_DIR}/marrow-code.json
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${MARROW_SITE_DIR}
+  COMMAND ${MARROW_NODE} ${CMAKE_CURRENT_LIST_DIR}/code/build.mjs --source ${PROJECT_SOURCE_DIR}
+          --build ${CMAKE_BINARY_DIR} --form ${form_definition} --nm ${MARROW_LLVM_NM} --objdump
+          ${MARROW_LLVM_OBJDUMP} --out ${MARROW_SITE_DIR}/marrow-code.json ${code_objects}
+  DEPENDS ${code_objects} ${form_definition} ${CMAKE_CURRENT_LIST_DIR}/code/build.mjs
+          ${CMAKE_BINARY_DIR}/compile_commands.json
+  COMMENT "Taking the code behind each button from the compiled program"
+  COMMAND_EXPAND_LISTS VERBATIM)
+
 # Every file of the site: what adds one to the folder lists it here, so that
 # the service worker and the compressed copies are made after it.
 list(APPEND MARROW_SITE_FILES ${MARROW_SITE_DIR}/index.html ${MARROW_SITE_DIR}/marrow.css
      ${MARROW_SITE_DIR}/marrow.js ${MARROW_SITE_DIR}/marrow.wasm ${MARROW_SITE_DIR}/marrow-32.png
-     ${MARROW_SITE_DIR}/marrow-128.png ${app_icons})
+     ${MARROW_SITE_DIR}/marrow-128.png ${MARROW_SITE_DIR}/marrow-code.js
+     ${MARROW_SITE_DIR}/marrow-code.css ${MARROW_SITE_DIR}/marrow-code.json ${app_icons})
 add_custom_command(
   OUTPUT ${MARROW_SITE_DIR}/sw.js
   COMMAND ${MARROW_NODE} ${CMAKE_CURRENT_LIST_DIR}/finish_site.mjs ${MARROW_SITE_DIR}

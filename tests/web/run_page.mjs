@@ -1,14 +1,15 @@
 // Runs a test program built for the page (marrow_form_test) in headless
-// Chromium: serves it with the site's style on the loopback interface, passes
+// Chromium: serves it with the site's style and its code panel (when the site
+// is built) on the loopback interface, passes
 // the arguments, prints what it prints, and exits with its exit code. A
 // message in the browser's console that is not the program's output is an
 // error of its own.
 // Usage: node run_page.mjs <program.js> [arguments...]
-import { readFileSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { basename, dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launch } from './e2e/harness.mjs';
+import { launch, sites } from './e2e/harness.mjs';
 
 const [program, ...args] = process.argv.slice(2);
 const here = dirname(fileURLToPath(import.meta.url));
@@ -18,9 +19,17 @@ const files = {
   [`/${basename(program)}`]: [program, 'text/javascript'],
   [`/${basename(program, '.js')}.wasm`]: [program.replace(/\.js$/, '.wasm'), 'application/wasm'],
 };
+const panel = ['marrow-code.js', 'marrow-code.css', 'marrow-code.json']
+                  .every((name) => existsSync(join(sites.real, name)));
+if (panel) {
+  files['/marrow-code.js'] = [join(sites.real, 'marrow-code.js'), 'text/javascript'];
+  files['/marrow-code.css'] = [join(sites.real, 'marrow-code.css'), 'text/css'];
+  files['/marrow-code.json'] = [join(sites.real, 'marrow-code.json'), 'application/json'];
+}
 const page_html = `<!doctype html><html lang="en"><head><meta charset="utf-8">
 <title>Marrow tests</title><link rel="stylesheet" href="marrow.css"></head>
-<body><main id="desktop"></main><script>
+<body><main id="desktop"></main>${panel ? '<section id="marrow-code" class="marrow-code" hidden></section>' +
+                                         '<script src="marrow-code.js" defer></script>' : ''}<script>
 var Module = {
   arguments: ${JSON.stringify(args)},
   print: function (text) { console.log(text); },

@@ -1,4 +1,5 @@
-// axe-core over the page: with the form, and with the error box open.
+// axe-core over the page: with the form, with the code panel beside it in
+// the light and the dark scheme, and with the error box open.
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { after, before, test } from 'node:test';
@@ -32,6 +33,25 @@ test('the page with the form has no violation', async () => {
   await formShown(page);
   assert.deepEqual(await violations(page), []);
 });
+
+for (const colorScheme of ['light', 'dark']) {
+  test(`the page with the code panel, in the ${colorScheme} scheme, has no violation`, async () => {
+    for (const width of [1280, 360]) {
+      const page = await browser.newPage({ viewport: { width, height: 800 }, colorScheme });
+      await page.goto(real.url);
+      await formShown(page);
+      await page.locator('#marrow-code [role="tabpanel"]').waitFor({ state: 'visible' });
+      assert.deepEqual(await violations(page), [], `${width} px, before a click`);
+      // Each button's files, with the last of them shown.
+      for (const button of ['Button_1_1', 'Button_1_2', 'Button_1_3', 'Button_1_4']) {
+        await page.locator(`#${button}`).click();
+        await page.locator('#marrow-code [role="tab"][aria-selected="true"]').press('End');
+        assert.deepEqual(await violations(page), [], `${width} px, ${button}`);
+      }
+      await page.close();
+    }
+  });
+}
 
 test('the page with the error box open has no violation', async () => {
   const page = await open(browser, throwing.url);

@@ -10,7 +10,7 @@ import { chromium } from 'playwright-core';
 import { serve } from '../../../scripts/serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const top = join(here, '../../..');
+export const top = join(here, '../../..');
 
 export const sites = {
   real: process.env.MARROW_SITE ?? join(top, 'build-web/site'),
