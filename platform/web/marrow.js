@@ -301,7 +301,8 @@ var LibraryMarrow = {
       if (edit.removed === '' && edit.inserted === '')
         return;
       item.redone = [];
-      // Typing goes back in one step, as in the browser's own history.
+      // Typing (over a selection, too) goes back in one step, as in the
+      // browser's own history.
       var last = item.typing;
       if (kind === 'insertText' && edit.removed === '' && last &&
           last === item.undone[item.undone.length - 1] &&
@@ -310,7 +311,7 @@ var LibraryMarrow = {
         return;
       }
       item.undone.push(edit);
-      item.typing = kind === 'insertText' && edit.removed === '' ? edit : null;
+      item.typing = kind === 'insertText' ? edit : null;
     },
     // The length of the longest common start (or end) of a and b, at most
     // limit; the guess is tried first, then halves of what is left, so that a
