@@ -269,8 +269,8 @@ var LibraryMarrow = {
           item.hint = memo.selectionStart;
         }
       });
-      // The keys too: with its history emptied, the browser sends no
-      // historyUndo for them.
+      // The keys themselves too, so that they never reach the browser's own
+      // history (emptied by the program's lines), wherever they come from.
       memo.addEventListener('keydown', function (event) {
         if (!(event.ctrlKey || event.metaKey) || event.altKey)
           return;
