@@ -12,6 +12,14 @@ var LibraryMarrow = {
     box: null,
     endedWith: null,
     frameRequested: false,
+    frameTimer: null,
+    watchingVisibility: false,
+    // While the page is hidden no frame comes: the lines held back are put in
+    // after this long instead, so that they never pile up.
+    HIDDEN_FLUSH_MS: 100,
+    // Lines that the program has added since the page started: a click's
+    // count is the difference.
+    appended: 0,
     FORM: 0, MEMO: 1, BUTTON: 2,
     CLICKED: 1, CLOSE_BOX: 2, EDITED: 3, REMOVED: 4,
 
@@ -19,7 +27,35 @@ var LibraryMarrow = {
       return document.getElementById('desktop') || document.body;
     },
     send: function (id, event) {
+      var before = Marrow.appended;
       Module['_marrow_dispatch'](id, event);
+      if (event === Marrow.CLICKED)
+        Marrow.announce(id, Marrow.appended - before);
+    },
+
+    // A screen reader hears once per click how many lines it added, not each
+    // line: a polite live region of the window, out of sight.
+    announcer: function (frame) {
+      var region = frame.querySelector('.marrow-announce');
+      if (!region) {
+        region = document.createElement('div');
+        region.className = 'marrow-announce';
+        region.setAttribute('role', 'status');
+        region.setAttribute('aria-live', 'polite');
+        frame.append(region);
+      }
+      return region;
+    },
+    announce: function (id, lines) {
+      var item = Marrow.items[id];
+      var frame = item && item.element.closest('.marrow-window');
+      if (!frame)
+        return;
+      // A new node each time, so that the same count twice is said twice.
+      var said = document.createElement('p');
+      said.textContent = lines === 0 ? 'No lines added'
+                       : lines === 1 ? '1 line added' : lines + ' lines added';
+      Marrow.announcer(frame).replaceChildren(said);
     },
     item: function (id) { return Marrow.items[id]; },
     element: function (id) {
@@ -76,7 +112,6 @@ var LibraryMarrow = {
       close.type = 'button';
       close.className = 'marrow-close';
       close.setAttribute('aria-label', 'Close');
-      close.tabIndex = -1;
       close.textContent = '\u2715';
       close.addEventListener('click', function () { Marrow.send(item.id, Marrow.CLOSE_BOX); });
       var client = Marrow.part(early, '.marrow-client', 'div');
@@ -109,6 +144,7 @@ var LibraryMarrow = {
       memo.addEventListener('pointerdown', flush);
       memo.addEventListener('focus', flush);
       memo.addEventListener('input', function () { Marrow.send(item.id, Marrow.EDITED); });
+      Marrow.keepUndo(item, memo);
       return memo;
     },
 
@@ -118,6 +154,66 @@ var LibraryMarrow = {
       button.className = 'marrow-button';
       button.addEventListener('click', function () { Marrow.send(item.id, Marrow.CLICKED); });
       return button;
+    },
+
+    // Text that the reader's settings make larger or wider than the form was
+    // drawn for (a minimum font size, more space between letters and words)
+    // would be cut off in the buttons: then the form's places and sizes grow
+    // round the text, all by the least factor that fits every caption, as a
+    // desktop form grows with a larger system font.
+    fitText: function (item) {
+      var client = item.element;
+      var controls = [client].concat(Array.prototype.slice.call(client.children));
+      // How much wider or taller than its button's content box a caption
+      // is, at most: the text's own box, beside what a button draws round it.
+      var overflow = function () {
+        var more = 1;
+        client.querySelectorAll('.marrow-button').forEach(function (button) {
+          var box = button.getBoundingClientRect();
+          if (box.width === 0 || button.offsetWidth === 0)
+            return;
+          var range = document.createRange();
+          range.selectNodeContents(button);
+          var text = range.getBoundingClientRect();
+          var style = getComputedStyle(button);
+          var scale = box.width / button.offsetWidth;
+          var width = button.clientWidth - parseFloat(style.paddingLeft) -
+                      parseFloat(style.paddingRight);
+          more = Math.max(more, text.width / (width * scale),
+                          text.height / (button.clientHeight * scale));
+        });
+        return more;
+      };
+      if (!item.drawn) {
+        if (overflow() <= 1)
+          return;
+        item.drawn = controls.map(function (element) {
+          return ['left', 'top', 'width', 'height'].map(function (side) {
+            return parseFloat(element.style[side]) || 0;
+          });
+        });
+      }
+      var apply = function (fit) {
+        controls.forEach(function (element, i) {
+          var drawn = item.drawn[i];
+          if (!drawn)
+            return;
+          ['left', 'top', 'width', 'height'].forEach(function (side, at) {
+            if (i > 0 || at >= 2)
+              element.style[side] = drawn[at] * fit + 'px';
+          });
+        });
+        item.frame.style.setProperty('--marrow-client-width', item.drawn[0][2] * fit + 'px');
+      };
+      var fit = 1;
+      for (var round = 0; round < 3; ++round) {
+        apply(fit);
+        var more = overflow();
+        if (more <= 1)
+          return;
+        fit = Math.ceil(fit * more * 100) / 100;
+      }
+      apply(fit);
     },
 
     // The controls of a form, in its tab order (the order of the elements).
@@ -185,6 +281,114 @@ var LibraryMarrow = {
         memo.setSelectionRange(start === end ? memo.value.length : start, memo.value.length,
                                direction);
       item.scroll = true;
+      item.known = memo.value;
+      item.typing = null;
+    },
+
+    // The user's undo. The browser's own history of a text area is emptied by
+    // every change that a script makes (the program's lines), and a change put
+    // into it would be undone with the user's. So the memo keeps the user's
+    // edits itself, each as the text it replaced at its place: the program only
+    // appends after every earlier edit, so their places stay right, and an undo
+    // or redo never touches the program's lines.
+    keepUndo: function (item, memo) {
+      item.known = memo.value;
+      item.undone = [];
+      item.redone = [];
+      item.typing = null;
+      memo.addEventListener('beforeinput', function (event) {
+        if (event.inputType === 'historyUndo' || event.inputType === 'historyRedo') {
+          event.preventDefault();
+          Marrow.history(item, event.inputType === 'historyUndo');
+        } else {
+          item.hint = memo.selectionStart;
+        }
+      });
+      // The keys themselves too, so that they never reach the browser's own
+      // history (emptied by the program's lines), wherever they come from.
+      memo.addEventListener('keydown', function (event) {
+        if (!(event.ctrlKey || event.metaKey) || event.altKey)
+          return;
+        var key = event.key.toLowerCase();
+        var undo = key === 'z' && !event.shiftKey;
+        if (undo || (key === 'z' && event.shiftKey) || (key === 'y' && !event.shiftKey)) {
+          event.preventDefault();
+          Marrow.history(item, undo);
+        }
+      });
+      memo.addEventListener('input', function (event) { Marrow.edited(item, event.inputType); });
+    },
+    // The user's edit, found as the part of the text that changed since it
+    // was last known, from where the selection was before it (when the
+    // browser said) to the caret after it.
+    edited: function (item, kind) {
+      var memo = item.element;
+      var before = item.known;
+      var after = memo.value;
+      item.known = after;
+      var shorter = Math.min(before.length, after.length);
+      var at = Marrow.common(before, after, shorter, item.hint, false);
+      var tail = Marrow.common(before, after, shorter - at, after.length - memo.selectionEnd, true);
+      item.hint = 0;
+      var end = after.length - tail;
+      var removedEnd = before.length - tail;
+      var edit = {at: at, removed: before.slice(at, removedEnd), inserted: after.slice(at, end)};
+      if (edit.removed === '' && edit.inserted === '')
+        return;
+      item.redone = [];
+      // Typing (over a selection, too) goes back in one step, as in the
+      // browser's own history.
+      var last = item.typing;
+      if (kind === 'insertText' && edit.removed === '' && last &&
+          last === item.undone[item.undone.length - 1] &&
+          last.at + last.inserted.length === edit.at) {
+        last.inserted += edit.inserted;
+        return;
+      }
+      item.undone.push(edit);
+      item.typing = kind === 'insertText' ? edit : null;
+    },
+    // The length of the longest common start (or end) of a and b, at most
+    // limit; the guess is tried first, then halves of what is left, so that a
+    // key in a long text costs no walk over it.
+    common: function (a, b, limit, guess, fromEnd) {
+      var part = function (text, from, to) {
+        return fromEnd ? text.slice(text.length - to, text.length - from) : text.slice(from, to);
+      };
+      var low = 0;
+      var high = limit;
+      if (guess > 0 && guess <= limit) {
+        if (part(a, 0, guess) === part(b, 0, guess))
+          low = guess;
+        else
+          high = guess - 1;
+      }
+      while (low < high) {
+        var middle = (low + high + 1) >> 1;
+        if (part(a, low, middle) === part(b, low, middle))
+          low = middle;
+        else
+          high = middle - 1;
+      }
+      return low;
+    },
+    // Takes back the user's last edit (or puts the last one taken back in
+    // again), leaving what it had replaced selected.
+    history: function (item, undo) {
+      Marrow.flush(item);
+      var from = undo ? item.undone : item.redone;
+      var edit = from.pop();
+      if (!edit)
+        return;
+      var memo = item.element;
+      var gone = undo ? edit.inserted : edit.removed;
+      var back = undo ? edit.removed : edit.inserted;
+      memo.setRangeText(back, edit.at, edit.at + gone.length, 'start');
+      memo.setSelectionRange(edit.at, edit.at + back.length);
+      item.known = memo.value;
+      item.typing = null;
+      (undo ? item.redone : item.undone).push(edit);
+      Marrow.send(item.id, Marrow.EDITED);
     },
     flushAll: function () {
       for (var id in Marrow.items) {
@@ -195,6 +399,8 @@ var LibraryMarrow = {
     },
     frame: function () {
       Marrow.frameRequested = false;
+      clearTimeout(Marrow.frameTimer);
+      Marrow.frameTimer = null;
       for (var id in Marrow.items) {
         var item = Marrow.items[id];
         if (item.kind !== Marrow.MEMO)
@@ -207,10 +413,19 @@ var LibraryMarrow = {
       }
     },
     requestFrame: function () {
+      if (!Marrow.watchingVisibility) {
+        Marrow.watchingVisibility = true;
+        document.addEventListener('visibilitychange', Marrow.whileHidden);
+      }
       if (Marrow.frameRequested)
         return;
       Marrow.frameRequested = true;
       requestAnimationFrame(Marrow.frame);
+      Marrow.whileHidden();
+    },
+    whileHidden: function () {
+      if (document.hidden && Marrow.frameRequested && Marrow.frameTimer === null)
+        Marrow.frameTimer = setTimeout(Marrow.frame, Marrow.HIDDEN_FLUSH_MS);
     },
     lines: function (item) {
       Marrow.flush(item);
@@ -397,6 +612,11 @@ var LibraryMarrow = {
       // (setting the value puts it at the end).
       item.element.setSelectionRange(0, 0);
       item.scroll = false;
+      // ... and with nothing to undo.
+      item.known = item.element.value;
+      item.undone = [];
+      item.redone = [];
+      item.typing = null;
     } else {
       item.element.textContent = text;
     }
@@ -405,6 +625,14 @@ var LibraryMarrow = {
   marrow_form_show: function (id, shown) {
     var item = Marrow.items[id];
     item.frame.hidden = !shown;
+    if (shown) {
+      Marrow.announcer(item.frame);
+      Marrow.fitText(item);
+      document.fonts.ready.then(function () {
+        if (Marrow.items[id])
+          Marrow.fitText(item);
+      });
+    }
     var status = document.getElementById('marrow-status');
     if (shown && status)
       status.hidden = true;
@@ -417,9 +645,12 @@ var LibraryMarrow = {
   },
   marrow_form_client_size__deps: ['$Marrow'],
   marrow_form_client_size: function (id, width, height) {
-    var style = Marrow.items[id].element.style;
+    var item = Marrow.items[id];
+    var style = item.element.style;
     style.width = width + 'px';
     style.height = height + 'px';
+    // What the style scales the window by to fit a narrow screen.
+    item.frame.style.setProperty('--marrow-client-width', width + 'px');
   },
   marrow_form_color__deps: ['$Marrow'],
   marrow_form_color: function (id, color) {
@@ -465,6 +696,7 @@ var LibraryMarrow = {
   marrow_memo_append__deps: ['$Marrow'],
   marrow_memo_append: function (id, text) {
     Marrow.items[id].pending.push(UTF8ToString(text));
+    ++Marrow.appended;
     Marrow.requestFrame();
   },
   marrow_memo_lines__deps: ['$Marrow'],

@@ -28,13 +28,36 @@ async function violations(page) {
   return results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`);
 }
 
-test('the page with the form has no violation', async () => {
-  const page = await open(browser, real.url);
-  await formShown(page);
-  assert.deepEqual(await violations(page), []);
-});
-
+// The page follows the system's scheme: both pass, the window's colours
+// being the system's in each.
 for (const colorScheme of ['light', 'dark']) {
+  test(`the page with the form has no violation, ${colorScheme}`, async () => {
+    const page = await open(browser, real.url);
+    await page.emulateMedia({ colorScheme });
+    await formShown(page);
+    await page.locator('#Button_1_2').click();
+    const look = await page.evaluate(() => {
+      const probe = document.createElement('div');
+      probe.style.background = 'Canvas';
+      document.body.append(probe);
+      const canvas = getComputedStyle(probe).backgroundColor;
+      probe.remove();
+      return [getComputedStyle(document.querySelector('.marrow-window')).backgroundColor, canvas];
+    });
+    assert.equal(look[0], look[1], 'the window is the system\'s Canvas');
+    assert.deepEqual(await violations(page), []);
+  });
+
+  test(`the page with the error box open has no violation, ${colorScheme}`, async () => {
+    const page = await open(browser, throwing.url);
+    await page.emulateMedia({ colorScheme });
+    await formShown(page);
+    await page.evaluate(() => Module._marrow_test_throwing_button_1_4(0));
+    await page.locator('#Button_1_4').click();
+    await page.getByRole('alertdialog').waitFor();
+    assert.deepEqual(await violations(page), []);
+  });
+
   test(`the page with the code panel, in the ${colorScheme} scheme, has no violation`, async () => {
     for (const width of [1280, 360]) {
       const page = await browser.newPage({ viewport: { width, height: 800 }, colorScheme });
@@ -52,15 +75,6 @@ for (const colorScheme of ['light', 'dark']) {
     }
   });
 }
-
-test('the page with the error box open has no violation', async () => {
-  const page = await open(browser, throwing.url);
-  await formShown(page);
-  await page.evaluate(() => Module._marrow_test_throwing_button_1_4(0));
-  await page.locator('#Button_1_4').click();
-  await page.getByRole('alertdialog').waitFor();
-  assert.deepEqual(await violations(page), []);
-});
 
 test('the page that says the program has ended has no violation', async () => {
   const page = await open(browser, real.url);

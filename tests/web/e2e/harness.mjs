@@ -3,7 +3,8 @@
 // rectangles and the table of expected lines, and the browser's console
 // watched for errors.
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -47,6 +48,22 @@ export async function launchPersistent(folder, options = {}) {
   return chromium.launchPersistentContext(folder, { executablePath: '/usr/bin/chromium',
                                                     viewport: { width: 800, height: 600 },
                                                     ...options });
+}
+
+// Runs use(context) in Debian's Chromium with a profile of its own whose
+// preferences are these (as the browser's settings page writes them, e.g. a
+// minimum font size); the profile is removed after.
+export async function withPreferences(preferences, options, use) {
+  const profile = mkdtempSync(join(tmpdir(), 'marrow-profile-'));
+  mkdirSync(join(profile, 'Default'));
+  writeFileSync(join(profile, 'Default/Preferences'), JSON.stringify(preferences));
+  const context = await launchPersistent(profile, options);
+  try {
+    return await use(context);
+  } finally {
+    await context.close();
+    rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+  }
 }
 
 // Collects the page's console errors and uncaught errors in page.errors.

@@ -60,6 +60,7 @@ test('the form is the window of its definition', async () => {
     probe.remove();
     return {
       tag: memo.tagName, text: memo.value, resize: style.resize, font: style.fontSize,
+      lineHeight: style.lineHeight,
       family: style.fontFamily, wraps: style.whiteSpace, scrollBar: memo.offsetWidth - memo.clientWidth - 2,
       formFace: getComputedStyle(form).backgroundColor === face,
       buttons: [...form.querySelectorAll('button')].map((b) => [b.id, b.textContent, b.scrollWidth <= b.clientWidth]),
@@ -70,6 +71,8 @@ test('the form is the window of its definition', async () => {
   assert.equal(look.text, 'Memo1');
   assert.equal(look.resize, 'none');
   assert.equal(look.font, '11px');
+  // The font's own line height, as on the desktop.
+  assert.equal(look.lineHeight, 'normal');
   assert.match(look.family, /^"?Tahoma"?,/);
   assert.equal(look.wraps, 'pre-wrap');
   assert.equal(look.scrollBar, 0);
@@ -235,5 +238,123 @@ test('a failed start shows its box, then the end with exit code 2', async () => 
   await page.keyboard.press('Enter');
   await page.locator('#marrow-status').getByText('Marrow has ended (exit code 2)').waitFor();
   assert.equal(await page.locator('#Form1').count(), 0);
+  assert.deepEqual(page.errors, []);
+});
+
+test('the close box is reached with Tab from the page, and Enter or Space ends the program', async () => {
+  const page = await open(browser, real.url);
+  for (const key of ['Enter', 'Space']) {
+    await page.reload();
+    await formShown(page);
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), 'Close');
+    await page.keyboard.press(key);
+    await page.locator('#marrow-status').getByText('Marrow has ended (exit code 0)').waitFor();
+  }
+  assert.deepEqual(page.errors, []);
+});
+
+test('after each click a polite live region says once how many lines it added', async () => {
+  const page = await open(browser, real.url);
+  await formShown(page);
+  const region = page.locator('.marrow-window [role="status"][aria-live="polite"]');
+  await page.evaluate(() => {
+    window.announced = [];
+    const region = document.querySelector('.marrow-window [aria-live="polite"]');
+    new MutationObserver(() => window.announced.push(region.textContent))
+      .observe(region, { childList: true, subtree: true, characterData: true });
+  });
+  const said = [];
+  for (const button of ['Button_1_2', 'Button_1_4', 'Button_1_3', 'Button_1_3']) {
+    await clickAt(page, button);
+    await memoLines(page);
+    said.push(`${lines[button].length || 'No'} lines added`);
+  }
+  assert.deepEqual(await page.evaluate(() => window.announced), said);
+  assert.equal(await region.textContent(), said.at(-1));
+  assert.deepEqual(page.errors, []);
+});
+
+test('Ctrl+Z after a click takes back the user\'s typing, never the program\'s lines', async () => {
+  const page = await open(browser, real.url);
+  await formShown(page);
+  const memo = () => page.evaluate(() => document.getElementById('Memo1').value);
+  await clickAt(page, 'Memo1');
+  await page.keyboard.press('Control+End');
+  await page.keyboard.type(' hello');
+  await clickAt(page, 'Button_1_3');
+  await clickAt(page, 'Memo1');
+  const clicked = ['Memo1', ...lines.Button_1_3].join('\n');
+  const steps = [
+    ['Control+Z', clicked],
+    // Nothing of the user's is left to take back: the program's lines stay.
+    ['Control+Z', clicked],
+    ['Control+Y', ['Memo1 hello', ...lines.Button_1_3].join('\n')],
+    ['Control+Z', clicked],
+    ['Control+Shift+Z', ['Memo1 hello', ...lines.Button_1_3].join('\n')],
+  ];
+  for (const [key, text] of steps) {
+    await page.keyboard.press(key);
+    assert.equal(await memo(), text, key);
+  }
+  // Typed over a selection among the program's lines, then more lines: the
+  // typing goes back in one step, in its place.
+  await page.evaluate(() => {
+    const memo = document.getElementById('Memo1');
+    const at = memo.value.indexOf('\n') + 1;
+    memo.setSelectionRange(at, at + 1);
+  });
+  await page.keyboard.type('XY');
+  await clickAt(page, 'Button_1_2');
+  await clickAt(page, 'Memo1');
+  await page.keyboard.press('Control+Z');
+  assert.equal(await memo(), ['Memo1 hello', ...lines.Button_1_3, ...lines.Button_1_2].join('\n'));
+  assert.deepEqual(page.errors, []);
+});
+
+// Headless Chromium keeps every page visible (a minimized window and a tab
+// behind another stay so), so the page is made hidden as a hidden tab is:
+// document.hidden, the event, and no animation frame any more.
+const hiddenPage = () => {
+  window.framesHeld = 0;
+  window.hide = () => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    window.requestAnimationFrame = () => ++window.framesHeld;
+    document.dispatchEvent(new Event('visibilitychange'));
+  };
+};
+
+test('in a hidden page the lines held back reach the memo within a bounded time', async () => {
+  const page = await open(browser, real.url);
+  await page.addInitScript(hiddenPage);
+  const cases = [
+    { name: 'clicked while hidden', hideFirst: true },
+    { name: 'hidden after the click, before its frame', hideFirst: false },
+  ];
+  for (const { name, hideFirst } of cases) {
+    await page.reload();
+    await formShown(page);
+    const waited = await page.evaluate(async (hideFirst) => {
+      const memo = document.getElementById('Memo1');
+      const button = document.getElementById('Button_1_2');
+      // The frame of a click while visible never comes either.
+      window.requestAnimationFrame = () => ++window.framesHeld;
+      if (hideFirst)
+        window.hide();
+      for (let i = 0; i < 3; ++i)
+        button.click();
+      if (!hideFirst)
+        window.hide();
+      const start = performance.now();
+      while (memo.value.split('\n').length < 1 + 3 * 25 && performance.now() - start < 2000)
+        await new Promise((done) => setTimeout(done, 10));
+      return { ms: performance.now() - start, lines: memo.value.split('\n').length,
+               held: window.framesHeld };
+    }, hideFirst);
+    assert.equal(waited.lines, 1 + 3 * lines.Button_1_2.length, name);
+    assert.ok(waited.ms < 1000, `${name}: ${waited.ms} ms`);
+    assert.ok(waited.held > 0, `${name}: a frame was asked for`);
+  }
   assert.deepEqual(page.errors, []);
 });
