@@ -78,7 +78,10 @@ std::string Markup(const FormDefinition& form)
     const auto px = [ppi](int value) {
         return std::to_string(Scaled(value, css_resolution, ppi)) + "px";
     };
-    std::string frame_style = "left: " + px(form.left) + "; top: " + px(form.top);
+    // The client area's width is what the style scales the window by to fit a
+    // narrow screen.
+    std::string frame_style = "left: " + px(form.left) + "; top: " + px(form.top) +
+                              "; --marrow-client-width: " + px(form.client_width);
     if (form.font_name || form.font_height) {
         std::string family = form.font_name.value_or("");
         std::erase_if(family, [](char c) { return c == '"' || c == '\\'; });
@@ -99,8 +102,8 @@ std::string Markup(const FormDefinition& form)
         << "<div class=\"marrow-titlebar\"><img class=\"marrow-icon\" alt=\"\" "
            "src=\"marrow-32.png\"><h1 class=\"marrow-caption\" id=\"marrow-caption-early\">"
         << caption
-        << "</h1><button type=\"button\" class=\"marrow-close\" aria-label=\"Close\" "
-           "tabindex=\"-1\">&#x2715;</button></div>\n"
+        << "</h1><button type=\"button\" class=\"marrow-close\" aria-label=\"Close\">"
+           "&#x2715;</button></div>\n"
         << "<div class=\"marrow-client\" id=\"" << Escaped(form.name)
         << "\" style=\"width: " << px(form.client_width) << "; height: " << px(form.client_height)
         << "; background-color: " << (form.color == "clBtnFace" ? "ButtonFace" : "Canvas")

@@ -29,13 +29,16 @@ const watchShifts = () => {
 };
 
 // Each element of the form: its box, and whether it is the page's own from
-// before the program ran.
-const formElements = () =>
-  [...document.querySelectorAll('.marrow-window, .marrow-window *')].map((element) => {
+// before the program ran. The live region that tells a screen reader of a
+// click's lines is the program's, out of sight, and takes no place.
+const formElements = () => {
+  const all = '.marrow-window, .marrow-window *:not(.marrow-announce, .marrow-announce *)';
+  return [...document.querySelectorAll(all)].map((element) => {
     const box = element.getBoundingClientRect();
     return { tag: element.tagName, early: element.marrowEarly === true,
              box: [box.x, box.y, box.width, box.height] };
   });
+};
 
 test('clicks and typing before the program runs are kept; the program takes over the same form', async () => {
   const page = watchErrors(await browser.newPage({ viewport: { width: 800, height: 600 } }));

@@ -58,7 +58,9 @@ for (const screen of screens) {
     assert.ok(frame.x >= 0 && frame.y >= 0, JSON.stringify(frame));
     assert.ok(frame.x + frame.width <= viewport.width + 0.5, JSON.stringify(frame));
     assert.ok(frame.y + frame.height <= viewport.height + 0.5, JSON.stringify(frame));
-    assert.deepEqual(scroll, viewport, 'nothing to pan to');
+    // The page may scroll down to the code panel below the window; never
+    // sideways.
+    assert.equal(scroll.width, viewport.width, 'nothing to pan to sideways');
     // Scaled down to the width, never up; every control at its place in the
     // definition, times the scale.
     const client = await page.locator('#Form1').boundingBox();
