@@ -26,7 +26,7 @@ QString Output(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    process.waitForFinished(30000);
+    process.waitForFinished(90000);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
@@ -63,8 +63,10 @@ protected:
         ASSERT_EQ(rectangles_.size(), 6u);
         program_.start(program_command.first(), program_command.mid(1));
         ASSERT_TRUE(program_.waitForStarted());
+        // A 32-bit Windows program under Wine in qemu's emulation, started
+        // the first time in a new prefix, may take tens of seconds to show.
         const QString found = Output(
-            "timeout", {"20", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Form1$"});
+            "timeout", {"60", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Form1$"});
         window_ = found.split('\n', Qt::SkipEmptyParts).value(0);
         ASSERT_FALSE(window_.isEmpty()) << "Form1 did not appear";
         const QString geometry = Output("xdotool", {"getwindowgeometry", "--shell", window_});
