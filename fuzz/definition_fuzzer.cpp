@@ -79,17 +79,25 @@ Tags ScanTags(std::string_view text)
                 return Tags::Mismatched;
             open.pop_back();
         }
-        // To the tag's end, past quoted attribute values.
+        // To the tag's end, past quoted attribute values. A quote opens a
+        // value only after an equals sign; elsewhere (in a name) it is a
+        // character like any other.
         char quote = 0;
+        bool after_equals = false;
         for (; end < rest.size(); ++end) {
             const char c = rest[end];
             if (quote != 0) {
                 if (c == quote)
                     quote = 0;
-            } else if (c == '"' || c == '\'') {
+            } else if (after_equals && (c == '"' || c == '\'')) {
                 quote = c;
+                after_equals = false;
             } else if (c == '>') {
                 break;
+            } else if (c == '=') {
+                after_equals = true;
+            } else if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+                after_equals = false;
             }
         }
         if (end == rest.size())
