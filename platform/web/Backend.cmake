@@ -32,6 +32,11 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodej
 # The tests' programs run under Node.js (node.sh says how).
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/node.sh)
 
+# LLVM's tools that read the compiled objects, for the code panel's text
+# (Packaging.cmake) and its tests; found here, before either is configured.
+find_program(MARROW_LLVM_NM NAMES llvm-nm-14 llvm-nm REQUIRED)
+find_program(MARROW_LLVM_OBJDUMP NAMES llvm-objdump-14 llvm-objdump REQUIRED)
+
 # marrow_embed_resource(<target> <NAME> <file>): the file's bytes compiled into
 # <target> as an array that registers itself under <NAME> before main.
 function(marrow_embed_resource target name file)

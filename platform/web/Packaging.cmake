@@ -64,8 +64,6 @@ add_custom_command(
 # The code panel's text: the program's own sources that each button's click
 # runs, as the compiled objects and the compiler's dependency output say,
 # highlighted here (code/build.mjs, with highlight.js from node_modules/).
-find_program(MARROW_LLVM_NM NAMES llvm-nm-14 llvm-nm REQUIRED)
-find_program(MARROW_LLVM_OBJDUMP NAMES llvm-objdump-14 llvm-objdump REQUIRED)
 set(code_objects $<TARGET_OBJECTS:marrow_program> $<TARGET_OBJECTS:marrow_generic>
                  $<TARGET_OBJECTS:marrow_conversion>)
 add_custom_command(

@@ -628,10 +628,15 @@ var LibraryMarrow = {
     if (shown) {
       Marrow.announcer(item.frame);
       Marrow.fitText(item);
-      document.fonts.ready.then(function () {
+      var again = function () {
         if (Marrow.items[id])
           Marrow.fitText(item);
-      });
+      };
+      document.fonts.ready.then(again);
+      // A reader's style may come in with the rest of the page, after the
+      // program has started.
+      if (document.readyState !== 'complete')
+        window.addEventListener('load', again, {once: true});
     }
     var status = document.getElementById('marrow-status');
     if (shown && status)
