@@ -1,16 +1,79 @@
 #pragma once
 
-// The functions that each backend provides to the backend-neutral part of the
-// layer, besides the members of the interface's classes that README.md here
-// lists. Only the layer includes this header.
+// What a backend owes the layer: every function below, defined in
+// platform/<backend>/, and the type TControl::Window, defined in a header of
+// the backend's own. The interface's members that touch the toolkit are
+// defined once, in common/, and call these; a backend that leaves one out
+// fails to link, and the linker names the function. Only the layer includes
+// this header.
 #include "Forms.h"
+#include "StdCtrls.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+class MemoLines;
 
 namespace backend {
+
+using Window = TControl::Window;
+using WindowPtr = TControl::WindowPtr;
+
+// --- Every control's window ---
+
+// Destroys the toolkit's window, then window itself. The controls inside it
+// have gone first; a window already destroyed from outside is left alone.
+void DestroyWindow(Window* window) noexcept;
+
+// Where the control sits in its parent, in pixels at the form's PixelsPerInch
+// (DesignResolution(control.Owner())), which the backend scales with Scaled.
+void SetBounds(TControl& control, int left, int top, int width, int height);
+
+// Where the toolkit names its windows, the window takes the control's name,
+// so that tools and tests find it by that name; elsewhere nothing.
+void SetName(TControl& control, const AnsiString& name);
+
+// --- Forms ---
+
+// A top-level window, not shown yet. The form is still being made: its window
+// may keep the reference, but not use it before the constructor has ended.
+WindowPtr NewFormWindow(TForm& form);
+void Show(TForm& form);
+// Closes the window as its close box does.
+void Close(TForm& form);
+void SetCaption(TForm& form, const AnsiString& caption);
+// The window's place on the screen, and the size of its client area, in
+// pixels at the form's PixelsPerInch.
+void SetPosition(TForm& form, int left, int top);
+void SetClientSize(TForm& form, int width, int height);
+void SetColor(TForm& form, TColor color);
+// Height at the form's PixelsPerInch: negative, the character without its
+// internal leading; positive, the whole cell.
+void SetFont(TForm& form, const AnsiString& name, int height);
+// The order in which Tab and Shift+Tab walk the controls.
+void SetTabOrder(TForm& form, const std::vector<TControl*>& controls);
+
+// --- Memos ---
+
+// An editable text box inside parent (null: none yet) whose lines wrap at its
+// width, with no scroll bars, that shows its newest line after an append.
+WindowPtr NewMemoWindow(Window* parent);
+// The memo's text, as MemoLines reads and writes it. It goes before the
+// memo's window does, and leaves nothing behind that the window could call.
+std::unique_ptr<MemoLines> NewMemoLines(Window& memo);
+
+// --- Buttons ---
+
+// A push button inside parent (null: none yet); a click on it, by mouse or
+// keyboard, calls clicked, from the toolkit's event loop.
+WindowPtr NewButtonWindow(Window* parent, std::function<void()> clicked);
+void SetCaption(TButton& button, const AnsiString& caption);
+
+// --- The application ---
 
 // A resource that the build embedded in the executable.
 std::optional<std::string_view> FindEmbeddedResource(const std::string& name);

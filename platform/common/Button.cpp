@@ -1,6 +1,17 @@
 #include "StdCtrls.h"
 
+#include "Backend.h"
 #include "Forms.h"
+
+TButton::TButton(TComponent* AOwner)
+    : TControl(AOwner, backend::NewButtonWindow(ParentWindow(AOwner), [this] { Click(); }))
+{
+}
+
+void TButton::SetCaption(const AnsiString& Caption)
+{
+    backend::SetCaption(*this, Caption);
+}
 
 void TButton::Click()
 {

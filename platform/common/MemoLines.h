@@ -15,6 +15,9 @@ class MemoLines : public TStrings
 public:
     int Add(const AnsiString& S) final;
 
+    // Replaces the whole text; a '\n' in it is a line break.
+    virtual void SetText(const std::string& text) = 0;
+
 protected:
     // False once the control's window is gone.
     virtual bool HasWindow() const = 0;

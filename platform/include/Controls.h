@@ -25,13 +25,19 @@ public:
     // outside the backend only passes it on.
     struct Window;
     Window& Handle() const { return *window_; }
+    // Destroys a window as its backend does, where the window's type is known.
+    struct WindowDeleter
+    {
+        void operator()(Window* window) const noexcept;
+    };
+    using WindowPtr = std::unique_ptr<Window, WindowDeleter>;
 
 protected:
-    TControl(TComponent* AOwner, std::unique_ptr<Window> window);
+    TControl(TComponent* AOwner, WindowPtr window);
 
     // The window of the owner when the owner is a control: the natural parent.
     static Window* ParentWindow(TComponent* owner);
 
 private:
-    std::unique_ptr<Window> window_;
+    WindowPtr window_;
 };

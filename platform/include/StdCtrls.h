@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class MemoLines;
+
 // A multi-line text box. Class defaults: editable, lines wrap at its width,
 // no scroll bars.
 class TMemo : public TControl
@@ -18,7 +20,7 @@ public:
     TStrings* Lines;
 
 private:
-    std::unique_ptr<TStrings> lines_;
+    std::unique_ptr<MemoLines> lines_;
 };
 
 // A push button; a click calls OnClick with the button as sender.

@@ -1,32 +1,21 @@
-#include "StdCtrls.h"
-
+#include "Backend.h"
 #include "Window.h"
 
 #include <QPushButton>
 
-namespace {
-
-QPushButton* NewButtonWidget(TControl::Window* parent)
+backend::WindowPtr backend::NewButtonWindow(Window* parent, std::function<void()> clicked)
 {
     auto* button = new QPushButton(parent != nullptr ? parent->widget : nullptr);
     // Enter on a focused button presses it, as Space does.
     button->setAutoDefault(true);
-    return button;
-}
-
-} // namespace
-
-TButton::TButton(TComponent* AOwner)
-    : TControl(AOwner, std::make_unique<Window>(Window{NewButtonWidget(ParentWindow(AOwner))}))
-{
     // The widget is the connection's context: it goes with the widget, which
-    // goes with this control.
-    auto* button = static_cast<QPushButton*>(Handle().widget);
-    QObject::connect(button, &QPushButton::clicked, button, [this] { Click(); });
+    // goes with the control.
+    QObject::connect(button, &QPushButton::clicked, button, std::move(clicked));
+    return qt::NewWindow(button);
 }
 
-void TButton::SetCaption(const AnsiString& Caption)
+void backend::SetCaption(TButton& button, const AnsiString& caption)
 {
-    if (auto* button = static_cast<QPushButton*>(Handle().widget))
-        button->setText(QString::fromUtf8(Caption.c_str()));
+    if (auto* widget = static_cast<QPushButton*>(button.Handle().widget))
+        widget->setText(QString::fromUtf8(caption.c_str()));
 }

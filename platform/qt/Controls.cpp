@@ -1,5 +1,4 @@
-#include "Controls.h"
-
+#include "Backend.h"
 #include "QtWidget.h"
 #include "Scaling.h"
 #include "Window.h"
@@ -7,45 +6,43 @@
 #include <QAbstractButton>
 #include <QWidget>
 
-TControl::TControl(TComponent* AOwner, std::unique_ptr<Window> window)
-    : TComponent(AOwner), window_(std::move(window))
+TControl::WindowPtr qt::NewWindow(QWidget* widget)
 {
-    QObject::connect(window_->widget, &QObject::destroyed,
-                     [window = window_.get()] { window->widget = nullptr; });
+    TControl::WindowPtr window(new TControl::Window{widget});
+    QObject::connect(widget, &QObject::destroyed,
+                     [window = window.get()] { window->widget = nullptr; });
+    return window;
 }
 
-TControl::~TControl()
+void backend::DestroyWindow(Window* window) noexcept
 {
-    // The controls inside this one go first, each with its own widget; then
-    // this one's widget, so that no widget outlives its control.
-    DestroyComponents();
-    delete window_->widget;
+    delete window->widget;
+    delete window;
 }
 
-void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+void backend::SetBounds(TControl& control, int left, int top, int width, int height)
 {
-    QWidget* widget = window_->widget;
+    QWidget* widget = control.Handle().widget;
     if (widget == nullptr)
         return;
-    const int resolution = DesignResolution(Owner());
+    const int resolution = DesignResolution(control.Owner());
     const auto scaled = [resolution](int value) {
-        return Scaled(value, toolkit_resolution, resolution);
+        return Scaled(value, qt::toolkit_resolution, resolution);
     };
-    widget->setGeometry(scaled(ALeft), scaled(ATop), scaled(AWidth), scaled(AHeight));
+    widget->setGeometry(scaled(left), scaled(top), scaled(width), scaled(height));
 }
 
-void TControl::SetName(const AnsiString& NewName)
+void backend::SetName(TControl& control, const AnsiString& name)
 {
-    TComponent::SetName(NewName);
-    QWidget* widget = window_->widget;
+    QWidget* widget = control.Handle().widget;
     if (widget == nullptr)
         return;
-    const QString name = QString::fromUtf8(NewName.c_str());
-    widget->setObjectName(name);
+    const QString text = QString::fromUtf8(name.c_str());
+    widget->setObjectName(text);
     // A screen reader names a button by its caption; a control without one (a
     // memo) by its name.
     if (qobject_cast<QAbstractButton*>(widget) == nullptr)
-        widget->setAccessibleName(name);
+        widget->setAccessibleName(text);
 }
 
 QWidget* QtWidget(const TControl& control)

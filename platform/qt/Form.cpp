@@ -1,5 +1,3 @@
-#include "Forms.h"
-
 #include "Backend.h"
 #include "Scaling.h"
 #include "Window.h"
@@ -45,70 +43,70 @@ QWidget* Widget(const TForm& form)
 
 int ToolkitPixels(const TForm& form, int value)
 {
-    return Scaled(value, toolkit_resolution, form.PixelsPerInch);
+    return Scaled(value, qt::toolkit_resolution, form.PixelsPerInch);
 }
 
 } // namespace
 
-TForm::TForm(TComponent* AOwner)
-    : TControl(AOwner, std::make_unique<Window>(Window{new FormWidget}))
+backend::WindowPtr backend::NewFormWindow(TForm&)
 {
+    return qt::NewWindow(new FormWidget);
 }
 
-void TForm::Show()
+void backend::Show(TForm& form)
 {
-    if (QWidget* window = Widget(*this))
+    if (QWidget* window = Widget(form))
         window->show();
 }
 
-void TForm::Close()
+void backend::Close(TForm& form)
 {
-    if (QWidget* window = Widget(*this))
+    if (QWidget* window = Widget(form))
         window->close();
 }
 
-void TForm::SetCaption(const AnsiString& Caption)
+void backend::SetCaption(TForm& form, const AnsiString& caption)
 {
-    if (QWidget* window = Widget(*this))
-        window->setWindowTitle(QString::fromUtf8(Caption.c_str()));
+    if (QWidget* window = Widget(form))
+        window->setWindowTitle(QString::fromUtf8(caption.c_str()));
 }
 
-void TForm::SetPosition(int ALeft, int ATop)
+void backend::SetPosition(TForm& form, int left, int top)
 {
-    if (QWidget* window = Widget(*this))
-        window->move(ToolkitPixels(*this, ALeft), ToolkitPixels(*this, ATop));
+    if (QWidget* window = Widget(form))
+        window->move(ToolkitPixels(form, left), ToolkitPixels(form, top));
 }
 
-void TForm::SetClientSize(int AClientWidth, int AClientHeight)
+void backend::SetClientSize(TForm& form, int width, int height)
 {
-    if (QWidget* window = Widget(*this))
-        window->resize(ToolkitPixels(*this, AClientWidth), ToolkitPixels(*this, AClientHeight));
+    if (QWidget* window = Widget(form))
+        window->resize(ToolkitPixels(form, width), ToolkitPixels(form, height));
 }
 
-void TForm::SetColor(TColor Color)
+void backend::SetColor(TForm& form, TColor color)
 {
-    QWidget* window = Widget(*this);
+    QWidget* window = Widget(form);
     if (window == nullptr)
         return;
-    window->setBackgroundRole(Color == clBtnFace ? QPalette::Button : QPalette::Base);
+    window->setBackgroundRole(color == clBtnFace ? QPalette::Button : QPalette::Base);
     window->setAutoFillBackground(true);
 }
 
-void TForm::SetFont(const AnsiString& Name, int Height)
+void backend::SetFont(TForm& form, const AnsiString& name, int height)
 {
-    QWidget* window = Widget(*this);
+    QWidget* window = Widget(form);
     if (window == nullptr)
         return;
     QFont font = window->font();
-    if (!Name.IsEmpty())
-        font.setFamily(QString::fromUtf8(Name.c_str()));
+    if (!name.IsEmpty())
+        font.setFamily(QString::fromUtf8(name.c_str()));
     // A negative height counts the character without its internal leading,
     // which is what the toolkit's pixel size is; a positive one the whole
     // cell, which the font's own proportions turn into a pixel size.
-    if (Height < 0)
-        font.setPixelSize(std::max(1, ToolkitPixels(*this, -Height)));
-    if (Height > 0) {
-        const int cell = std::max(1, ToolkitPixels(*this, Height));
+    if (height < 0)
+        font.setPixelSize(std::max(1, ToolkitPixels(form, -height)));
+    if (height > 0) {
+        const int cell = std::max(1, ToolkitPixels(form, height));
         font.setPixelSize(cell);
         const int measured = QFontMetrics(font).height();
         font.setPixelSize(std::max(1, Scaled(cell, cell, std::max(1, measured))));
@@ -116,10 +114,10 @@ void TForm::SetFont(const AnsiString& Name, int Height)
     window->setFont(font);
 }
 
-void TForm::SetTabOrder(const std::vector<TControl*>& Controls)
+void backend::SetTabOrder(TForm&, const std::vector<TControl*>& controls)
 {
     QWidget* previous = nullptr;
-    for (const TControl* control : Controls) {
+    for (const TControl* control : controls) {
         QWidget* widget = control->Handle().widget;
         if (previous != nullptr && widget != nullptr)
             QWidget::setTabOrder(previous, widget);

@@ -1,5 +1,4 @@
-#include "StdCtrls.h"
-
+#include "Backend.h"
 #include "MemoLines.h"
 #include "Window.h"
 
@@ -30,6 +29,13 @@ public:
     ~DocumentLines() override { CloseBatch(); }
     DocumentLines(const DocumentLines&) = delete;
     DocumentLines& operator=(const DocumentLines&) = delete;
+
+    void SetText(const std::string& text) override
+    {
+        if (edit_ != nullptr)
+            edit_->setPlainText(
+                QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    }
 
 private:
     bool HasWindow() const override { return edit_ != nullptr; }
@@ -103,7 +109,9 @@ private:
     QObject closer_;
 };
 
-QPlainTextEdit* NewMemoWidget(TControl::Window* parent)
+} // namespace
+
+backend::WindowPtr backend::NewMemoWindow(Window* parent)
 {
     auto* edit = new QPlainTextEdit(parent != nullptr ? parent->widget : nullptr);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -111,27 +119,10 @@ QPlainTextEdit* NewMemoWidget(TControl::Window* parent)
     edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // Tab moves the focus on, as in any dialog; the memo does not want tabs.
     edit->setTabChangesFocus(true);
-    return edit;
+    return qt::NewWindow(edit);
 }
 
-QPlainTextEdit* Edit(const TMemo& memo)
+std::unique_ptr<MemoLines> backend::NewMemoLines(Window& memo)
 {
-    return static_cast<QPlainTextEdit*>(memo.Handle().widget);
-}
-
-} // namespace
-
-TMemo::TMemo(TComponent* AOwner)
-    : TControl(AOwner, std::make_unique<Window>(Window{NewMemoWidget(ParentWindow(AOwner))}))
-{
-    lines_ = std::make_unique<DocumentLines>(Edit(*this));
-    Lines = lines_.get();
-}
-
-TMemo::~TMemo() = default;
-
-void TMemo::SetText(const AnsiString& Text)
-{
-    if (QPlainTextEdit* edit = Edit(*this))
-        edit->setPlainText(QString::fromUtf8(Text.c_str()));
+    return std::make_unique<DocumentLines>(static_cast<QPlainTextEdit*>(memo.widget));
 }

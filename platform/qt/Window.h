@@ -12,5 +12,13 @@ struct TControl::Window
     QWidget* widget = nullptr;
 };
 
+namespace qt {
+
+// The window of a new control: the widget, which it follows when the widget
+// is deleted from outside.
+TControl::WindowPtr NewWindow(QWidget* widget);
+
 // The toolkit's pixels are 96 to the inch; it scales them to the screen.
 constexpr int toolkit_resolution = 96;
+
+} // namespace qt

@@ -1,30 +1,21 @@
-#include "StdCtrls.h"
-
+#include "Backend.h"
 #include "Page.h"
 #include "Window.h"
 
-namespace {
-
-std::unique_ptr<TControl::Window> NewButtonWindow(const TControl::Window* parent)
+backend::WindowPtr backend::NewButtonWindow(Window* parent, std::function<void()> clicked)
 {
-    auto window = std::make_unique<TControl::Window>();
+    WindowPtr window(new Window);
     web::Attach(*window, web::ButtonKind, parent);
+    // By mouse, Space or Enter: the page's click event.
+    window->event = [clicked = std::move(clicked)](int event) {
+        if (event == web::Clicked)
+            clicked();
+    };
     return window;
 }
 
-} // namespace
-
-TButton::TButton(TComponent* AOwner) : TControl(AOwner, NewButtonWindow(ParentWindow(AOwner)))
+void backend::SetCaption(TButton& button, const AnsiString& caption)
 {
-    // By mouse, Space or Enter: the page's click event.
-    Handle().event = [this](int event) {
-        if (event == web::Clicked)
-            Click();
-    };
-}
-
-void TButton::SetCaption(const AnsiString& Caption)
-{
-    if (const int id = Handle().id)
-        marrow_element_text(id, Caption.c_str());
+    if (const int id = button.Handle().id)
+        marrow_element_text(id, caption.c_str());
 }

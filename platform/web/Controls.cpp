@@ -1,6 +1,4 @@
-#include "Controls.h"
-
-#include "Forms.h"
+#include "Backend.h"
 #include "Page.h"
 #include "Scaling.h"
 #include "WebElement.h"
@@ -94,37 +92,30 @@ void Later(std::function<void()> action)
 
 } // namespace web
 
-TControl::TControl(TComponent* AOwner, std::unique_ptr<Window> window)
-    : TComponent(AOwner), window_(std::move(window))
+void backend::DestroyWindow(Window* window) noexcept
 {
+    window->event = nullptr;
+    web::Remove(*window);
+    delete window;
 }
 
-TControl::~TControl()
+void backend::SetBounds(TControl& control, int left, int top, int width, int height)
 {
-    // The controls inside this one go first, each with its own element; then
-    // this one's element, so that no element outlives its control.
-    DestroyComponents();
-    window_->event = nullptr;
-    web::Remove(*window_);
-}
-
-void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
-{
-    if (window_->id == 0)
+    const int id = control.Handle().id;
+    if (id == 0)
         return;
-    const int resolution = DesignResolution(Owner());
+    const int resolution = DesignResolution(control.Owner());
     const auto css = [resolution](int value) {
         return Scaled(value, web::css_resolution, resolution);
     };
-    marrow_element_bounds(window_->id, css(ALeft), css(ATop), css(AWidth), css(AHeight));
+    marrow_element_bounds(id, css(left), css(top), css(width), css(height));
 }
 
-void TControl::SetName(const AnsiString& NewName)
+void backend::SetName(TControl& control, const AnsiString& name)
 {
-    TComponent::SetName(NewName);
     // The element's id: tools and tests find the control by it.
-    if (window_->id != 0)
-        marrow_element_name(window_->id, NewName.c_str());
+    if (const int id = control.Handle().id)
+        marrow_element_name(id, name.c_str());
 }
 
 int WebElement(const TControl& control)

@@ -1,5 +1,4 @@
-#include "Forms.h"
-
+#include "Backend.h"
 #include "Page.h"
 #include "Scaling.h"
 #include "Window.h"
@@ -7,13 +6,6 @@
 #include <utility>
 
 namespace {
-
-std::unique_ptr<TControl::Window> NewFormWindow()
-{
-    auto window = std::make_unique<web::FormWindow>();
-    web::Attach(*window, web::FormKind, nullptr);
-    return window;
-}
 
 int Id(const TForm& form)
 {
@@ -46,76 +38,80 @@ FormWindow& WindowOf(const TForm& form)
 
 } // namespace web
 
-TForm::TForm(TComponent* AOwner) : TControl(AOwner, NewFormWindow())
+backend::WindowPtr backend::NewFormWindow(TForm& form)
 {
-    Handle().event = [this](int event) {
+    auto* made = new web::FormWindow;
+    WindowPtr window(made);
+    web::Attach(*made, web::FormKind, nullptr);
+    made->event = [&form, made](int event) {
         if (event == web::CloseBox)
-            Close();
+            form.Close();
         if (event == web::Removed)
-            Closed(web::WindowOf(*this));
+            Closed(*made);
     };
+    return window;
 }
 
-void TForm::Show()
+void backend::Show(TForm& form)
 {
-    if (const int id = Id(*this))
+    if (const int id = Id(form))
         marrow_form_show(id, 1);
 }
 
-void TForm::Close()
+void backend::Close(TForm& form)
 {
     // Hidden, not removed: the form owns its element until it goes.
-    if (const int id = Id(*this))
+    if (const int id = Id(form))
         marrow_form_show(id, 0);
-    Closed(web::WindowOf(*this));
+    Closed(web::WindowOf(form));
 }
 
-void TForm::SetCaption(const AnsiString& Caption)
+void backend::SetCaption(TForm& form, const AnsiString& caption)
 {
-    if (const int id = Id(*this))
-        marrow_element_text(id, Caption.c_str());
+    if (const int id = Id(form))
+        marrow_element_text(id, caption.c_str());
 }
 
-void TForm::SetPosition(int ALeft, int ATop)
+void backend::SetPosition(TForm& form, int left, int top)
 {
-    if (const int id = Id(*this))
-        marrow_form_position(id, Scaled(ALeft, web::css_resolution, PixelsPerInch),
-                             Scaled(ATop, web::css_resolution, PixelsPerInch));
+    if (const int id = Id(form))
+        marrow_form_position(id, Scaled(left, web::css_resolution, form.PixelsPerInch),
+                             Scaled(top, web::css_resolution, form.PixelsPerInch));
 }
 
-void TForm::SetClientSize(int AClientWidth, int AClientHeight)
+void backend::SetClientSize(TForm& form, int width, int height)
 {
-    if (const int id = Id(*this))
-        marrow_form_client_size(id, Scaled(AClientWidth, web::css_resolution, PixelsPerInch),
-                                Scaled(AClientHeight, web::css_resolution, PixelsPerInch));
+    if (const int id = Id(form))
+        marrow_form_client_size(id, Scaled(width, web::css_resolution, form.PixelsPerInch),
+                                Scaled(height, web::css_resolution, form.PixelsPerInch));
 }
 
-void TForm::SetColor(TColor Color)
+void backend::SetColor(TForm& form, TColor color)
 {
-    if (const int id = Id(*this))
-        marrow_form_color(id, Color == clBtnFace ? 0 : 1);
+    if (const int id = Id(form))
+        marrow_form_color(id, color == clBtnFace ? 0 : 1);
 }
 
-void TForm::SetFont(const AnsiString& Name, int Height)
+void backend::SetFont(TForm& form, const AnsiString& name, int height)
 {
-    const int id = Id(*this);
+    const int id = Id(form);
     if (id == 0)
         return;
     // A negative height is the character's without internal leading: CSS's
     // font size. A positive one is the whole cell, which the page turns into
     // a font size by the font's own proportions.
-    const double size = Height == 0 ? 0.0
-                                    : static_cast<double>(Height < 0 ? -Height : Height) *
-                                          web::css_resolution / PixelsPerInch;
-    marrow_form_font(id, Name.c_str(), size, Height > 0 ? 1 : 0);
+    const double size = height == 0 ? 0.0
+                                    : static_cast<double>(height < 0 ? -height : height) *
+                                          web::css_resolution / form.PixelsPerInch;
+    marrow_form_font(id, name.c_str(), size, height > 0 ? 1 : 0);
 }
 
-void TForm::SetTabOrder(const std::vector<TControl*>& Controls)
+void backend::SetTabOrder(TForm& form, const std::vector<TControl*>& controls)
 {
     std::vector<int> ids;
-    for (const TControl* control : Controls)
+    for (const TControl* control : controls)
         if (control->Handle().id != 0)
             ids.push_back(control->Handle().id);
-    if (const int id = Id(*this))
+    if (const int id = Id(form))
         marrow_form_tab_order(id, ids.data(), static_cast<int>(ids.size()));
 }

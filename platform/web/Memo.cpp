@@ -1,5 +1,4 @@
-#include "StdCtrls.h"
-
+#include "Backend.h"
 #include "MemoLines.h"
 #include "Page.h"
 #include "Window.h"
@@ -16,9 +15,27 @@ namespace {
 class TextAreaLines final : public MemoLines
 {
 public:
-    explicit TextAreaLines(TControl::Window& window) : window_(window) {}
+    explicit TextAreaLines(TControl::Window& window) : window_(window)
+    {
+        window_.event = [this](int event) {
+            if (event == web::Edited)
+                lines_.reset();
+        };
+    }
 
-    void Forget() { lines_.reset(); }
+    // The window goes next (~TControl); nobody listens to it any more.
+    ~TextAreaLines() override { window_.event = nullptr; }
+
+    TextAreaLines(const TextAreaLines&) = delete;
+    TextAreaLines& operator=(const TextAreaLines&) = delete;
+
+    void SetText(const std::string& text) override
+    {
+        if (window_.id == 0)
+            return;
+        marrow_element_text(window_.id, text.c_str());
+        lines_.reset();
+    }
 
 private:
     bool HasWindow() const override { return window_.id != 0; }
@@ -40,36 +57,16 @@ private:
     std::optional<int> lines_;
 };
 
-std::unique_ptr<TControl::Window> NewMemoWindow(const TControl::Window* parent)
+} // namespace
+
+backend::WindowPtr backend::NewMemoWindow(Window* parent)
 {
-    auto window = std::make_unique<TControl::Window>();
+    WindowPtr window(new Window);
     web::Attach(*window, web::MemoKind, parent);
     return window;
 }
 
-TextAreaLines& LinesOf(const std::unique_ptr<TStrings>& lines)
+std::unique_ptr<MemoLines> backend::NewMemoLines(Window& memo)
 {
-    return static_cast<TextAreaLines&>(*lines);
-}
-
-} // namespace
-
-TMemo::TMemo(TComponent* AOwner) : TControl(AOwner, NewMemoWindow(ParentWindow(AOwner)))
-{
-    lines_ = std::make_unique<TextAreaLines>(Handle());
-    Lines = lines_.get();
-    Handle().event = [this](int event) {
-        if (event == web::Edited)
-            LinesOf(lines_).Forget();
-    };
-}
-
-TMemo::~TMemo() = default;
-
-void TMemo::SetText(const AnsiString& Text)
-{
-    if (const int id = Handle().id) {
-        marrow_element_text(id, Text.c_str());
-        LinesOf(lines_).Forget();
-    }
+    return std::make_unique<TextAreaLines>(memo);
 }

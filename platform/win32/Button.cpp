@@ -1,34 +1,25 @@
-#include "StdCtrls.h"
-
+#include "Backend.h"
 #include "SysUtils.h"
 #include "Window.h"
 
 #include <windows.h>
 
-namespace {
-
-std::unique_ptr<TControl::Window> NewButtonWindow(TControl::Window* parent)
+backend::WindowPtr backend::NewButtonWindow(Window* parent, std::function<void()> clicked)
 {
-    auto window = std::make_unique<TControl::Window>();
+    WindowPtr window(new Window);
     HWND button = win32::NewChild(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, parent);
     if (button == nullptr)
         win32::ThrowSystemError("The button's window cannot be made");
     win32::Attach(*window, button);
+    window->command = [clicked = std::move(clicked)](unsigned code) {
+        if (code == BN_CLICKED)
+            clicked();
+    };
     return window;
 }
 
-} // namespace
-
-TButton::TButton(TComponent* AOwner) : TControl(AOwner, NewButtonWindow(ParentWindow(AOwner)))
+void backend::SetCaption(TButton& button, const AnsiString& caption)
 {
-    Handle().command = [this](unsigned code) {
-        if (code == BN_CLICKED)
-            Click();
-    };
-}
-
-void TButton::SetCaption(const AnsiString& Caption)
-{
-    if (HWND button = Handle().hwnd)
-        SetWindowTextW(button, win32::Wide(Caption.c_str()).c_str());
+    if (HWND hwnd = button.Handle().hwnd)
+        SetWindowTextW(hwnd, win32::Wide(caption.c_str()).c_str());
 }

@@ -1,6 +1,4 @@
-#include "Controls.h"
-
-#include "Forms.h"
+#include "Backend.h"
 #include "Scaling.h"
 #include "SysUtils.h"
 #include "Win32Window.h"
@@ -139,42 +137,35 @@ void ThrowSystemError(const std::string& what)
 
 } // namespace win32
 
-TControl::TControl(TComponent* AOwner, std::unique_ptr<Window> window)
-    : TComponent(AOwner), window_(std::move(window))
+void backend::DestroyWindow(Window* window) noexcept
 {
-}
-
-TControl::~TControl()
-{
-    // The controls inside this one go first, each with its own window; then
-    // this one's window, so that no window outlives its control.
-    DestroyComponents();
-    if (window_->hwnd != nullptr) {
+    if (window->hwnd != nullptr) {
         // A form's window procedure finds its form here; the form is gone.
-        SetWindowLongPtrW(window_->hwnd, GWLP_USERDATA, 0);
-        DestroyWindow(window_->hwnd);
+        SetWindowLongPtrW(window->hwnd, GWLP_USERDATA, 0);
+        ::DestroyWindow(window->hwnd);
     }
+    delete window;
 }
 
-void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+void backend::SetBounds(TControl& control, int left, int top, int width, int height)
 {
-    window_->bounds = Window::Bounds{ALeft, ATop, AWidth, AHeight};
-    HWND hwnd = window_->hwnd;
+    Window& window = control.Handle();
+    window.bounds = Window::Bounds{left, top, width, height};
+    HWND hwnd = window.hwnd;
     if (hwnd == nullptr)
         return;
-    const int resolution = DesignResolution(Owner());
+    const int resolution = DesignResolution(control.Owner());
     const int dpi = win32::DpiOf(GetParent(hwnd) != nullptr ? GetParent(hwnd) : hwnd);
     const auto scaled = [&](int value) { return Scaled(value, dpi, resolution); };
-    SetWindowPos(hwnd, nullptr, scaled(ALeft), scaled(ATop), scaled(AWidth), scaled(AHeight),
+    SetWindowPos(hwnd, nullptr, scaled(left), scaled(top), scaled(width), scaled(height),
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TControl::SetName(const AnsiString& NewName)
+void backend::SetName(TControl&, const AnsiString&)
 {
     // Windows has no name for a window besides its text, which is a memo's
     // contents or a button's caption; screen readers name a button by its
     // caption. So the name stays the component's.
-    TComponent::SetName(NewName);
 }
 
 HWND__* Win32Window(const TControl& control)

@@ -1,5 +1,4 @@
-#include "Forms.h"
-
+#include "Backend.h"
 #include "Scaling.h"
 #include "SysUtils.h"
 #include "Window.h"
@@ -185,11 +184,14 @@ void RegisterFormClass()
         throw Exception("The form's window class cannot be registered");
 }
 
-std::unique_ptr<TControl::Window> NewFormWindow()
+} // namespace
+
+backend::WindowPtr backend::NewFormWindow(TForm& form)
 {
     RegisterFormClass();
-    auto window = std::make_unique<win32::FormWindow>();
-    window->color = COLOR_BTNFACE;
+    auto* made = new win32::FormWindow;
+    WindowPtr window(made);
+    made->color = COLOR_BTNFACE;
     HWND hwnd =
         CreateWindowExW(WS_EX_CONTROLPARENT, form_class, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
@@ -202,8 +204,13 @@ std::unique_ptr<TControl::Window> NewFormWindow()
         SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
     if (HICON small = win32::ApplicationIcon(true))
         SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    // The window procedure finds its form here; last, since the form is made
+    // only once this returns, and no message comes before that.
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&form));
     return window;
 }
+
+namespace {
 
 HWND Hwnd(const TForm& form)
 {
@@ -230,72 +237,68 @@ FormWindow& WindowOf(const TForm& form)
 
 } // namespace win32
 
-TForm::TForm(TComponent* AOwner) : TControl(AOwner, NewFormWindow())
+void backend::Show(TForm& form)
 {
-    SetWindowLongPtrW(Hwnd(*this), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-}
-
-void TForm::Show()
-{
-    if (HWND hwnd = Hwnd(*this)) {
+    if (HWND hwnd = Hwnd(form)) {
         ShowWindow(hwnd, SW_SHOW);
         SetForegroundWindow(hwnd);
         UpdateWindow(hwnd);
     }
 }
 
-void TForm::Close()
+void backend::Close(TForm& form)
 {
-    if (HWND hwnd = Hwnd(*this))
+    if (HWND hwnd = Hwnd(form))
         SendMessageW(hwnd, WM_CLOSE, 0, 0);
 }
 
-void TForm::SetCaption(const AnsiString& Caption)
+void backend::SetCaption(TForm& form, const AnsiString& caption)
 {
-    if (HWND hwnd = Hwnd(*this))
-        SetWindowTextW(hwnd, win32::Wide(Caption.c_str()).c_str());
+    if (HWND hwnd = Hwnd(form))
+        SetWindowTextW(hwnd, win32::Wide(caption.c_str()).c_str());
 }
 
-void TForm::SetPosition(int ALeft, int ATop)
+void backend::SetPosition(TForm& form, int left, int top)
 {
-    HWND hwnd = Hwnd(*this);
+    HWND hwnd = Hwnd(form);
     if (hwnd == nullptr)
         return;
     const int dpi = win32::DpiOf(hwnd);
-    SetWindowPos(hwnd, nullptr, Scaled(ALeft, dpi, PixelsPerInch), Scaled(ATop, dpi, PixelsPerInch),
-                 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd, nullptr, Scaled(left, dpi, form.PixelsPerInch),
+                 Scaled(top, dpi, form.PixelsPerInch), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TForm::SetClientSize(int AClientWidth, int AClientHeight)
+void backend::SetClientSize(TForm& form, int width, int height)
 {
-    HWND hwnd = Hwnd(*this);
+    HWND hwnd = Hwnd(form);
     if (hwnd == nullptr)
         return;
     const int dpi = win32::DpiOf(hwnd);
-    const SIZE size = WindowSize(hwnd, Scaled(AClientWidth, dpi, PixelsPerInch),
-                                 Scaled(AClientHeight, dpi, PixelsPerInch), dpi);
+    const SIZE size = WindowSize(hwnd, Scaled(width, dpi, form.PixelsPerInch),
+                                 Scaled(height, dpi, form.PixelsPerInch), dpi);
     SetWindowPos(hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TForm::SetColor(TColor Color)
+void backend::SetColor(TForm& form, TColor color)
 {
-    win32::WindowOf(*this).color = Color == clBtnFace ? COLOR_BTNFACE : COLOR_WINDOW;
-    if (HWND hwnd = Hwnd(*this))
+    win32::WindowOf(form).color = color == clBtnFace ? COLOR_BTNFACE : COLOR_WINDOW;
+    if (HWND hwnd = Hwnd(form))
         InvalidateRect(hwnd, nullptr, TRUE);
 }
 
-void TForm::SetFont(const AnsiString& Name, int Height)
+void backend::SetFont(TForm& form, const AnsiString& name, int height)
 {
-    win32::WindowOf(*this).font_name = win32::Wide(Name.c_str());
-    win32::WindowOf(*this).font_height = Height;
-    ApplyFont(*this);
+    win32::WindowOf(form).font_name = win32::Wide(name.c_str());
+    win32::WindowOf(form).font_height = height;
+    ApplyFont(form);
 }
 
-void TForm::SetTabOrder(const std::vector<TControl*>& Controls)
+void backend::SetTabOrder(TForm&, const std::vector<TControl*>& controls)
 {
     // Tab follows the order of the form's child windows, first to last.
     HWND previous = HWND_TOP;
-    for (const TControl* control : Controls) {
+    for (const TControl* control : controls) {
         HWND hwnd = control->Handle().hwnd;
         if (hwnd == nullptr)
             continue;

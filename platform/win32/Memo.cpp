@@ -1,5 +1,4 @@
-#include "StdCtrls.h"
-
+#include "Backend.h"
 #include "MemoLines.h"
 #include "SysUtils.h"
 #include "Window.h"
@@ -127,15 +126,25 @@ public:
 
     ~EditLines() override
     {
-        // The window goes next (~TControl); what is held back goes with it.
+        // The window goes next (~TControl) and may still report a change, or
+        // pass on a message; nobody listens any more. What is held back goes.
         Drop();
+        window_.command = nullptr;
         window_.watch = nullptr;
     }
 
     EditLines(const EditLines&) = delete;
     EditLines& operator=(const EditLines&) = delete;
 
-    void Forget() { lines_.reset(); }
+    void SetText(const std::string& text) override
+    {
+        HWND edit = window_.hwnd;
+        if (edit == nullptr)
+            return;
+        SetWindowTextW(edit, EditText(text).c_str());
+        // Setting the whole text does not notify a multi-line edit's parent.
+        lines_.reset();
+    }
 
     // The held lines to the end of the control's text, in one replace, and the
     // control scrolled to its newest line.
@@ -251,9 +260,11 @@ private:
     bool flushing_ = false;
 };
 
-std::unique_ptr<TControl::Window> NewMemoWindow(TControl::Window* parent)
+} // namespace
+
+backend::WindowPtr backend::NewMemoWindow(Window* parent)
 {
-    auto window = std::make_unique<TControl::Window>();
+    WindowPtr window(new Window);
     // Multi-line, wrapped at its width (no horizontal scrolling), no scroll
     // bars; Enter makes a new line.
     HWND edit = win32::NewChild(L"EDIT", WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL,
@@ -266,34 +277,14 @@ std::unique_ptr<TControl::Window> NewMemoWindow(TControl::Window* parent)
     return window;
 }
 
-} // namespace
+std::unique_ptr<MemoLines> backend::NewMemoLines(Window& memo)
+{
+    return std::make_unique<EditLines>(memo);
+}
 
 void win32::FlushHeldLines()
 {
     // Each flush takes its memo off the list.
     while (!holding.empty())
         holding.back()->Flush();
-}
-
-TMemo::TMemo(TComponent* AOwner) : TControl(AOwner, NewMemoWindow(ParentWindow(AOwner)))
-{
-    lines_ = std::make_unique<EditLines>(Handle());
-    Lines = lines_.get();
-}
-
-TMemo::~TMemo()
-{
-    // The window outlives this (~TControl destroys it) and may still report a
-    // change: nobody listens any more.
-    Handle().command = nullptr;
-}
-
-void TMemo::SetText(const AnsiString& Text)
-{
-    HWND edit = Handle().hwnd;
-    if (edit == nullptr)
-        return;
-    SetWindowTextW(edit, EditText(Text.c_str()).c_str());
-    // Setting the whole text does not notify a multi-line edit's parent.
-    static_cast<EditLines*>(lines_.get())->Forget();
 }

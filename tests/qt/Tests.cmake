@@ -2,7 +2,6 @@
 # package, one CTest test per case; the form tests in Qt's offscreen platform.
 find_package(GTest REQUIRED)
 include(GoogleTest)
-set(MARROW_TEST_DRIVER_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # marrow_test(<executable> <label> <sources...>)
 function(marrow_test name label)

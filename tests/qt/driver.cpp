@@ -1,6 +1,7 @@
 // The shared form tests' driver on the Qt backend: real widgets in Qt's
 // offscreen platform, worked with Qt Test's simulated input.
 #include "../form/driver.h"
+#include "platform/qt/Toolkit.h"
 
 #include <QtWidget.h>
 
@@ -17,7 +18,6 @@
 #include <QTimer>
 
 #include <RunWinMain.h>
-#include <Toolkit.h>
 
 #include <gtest/gtest.h>
 
