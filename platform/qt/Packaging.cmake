@@ -5,6 +5,7 @@
 include(GNUInstallDirs)
 set(MARROW_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR}/packaging)
 set(MARROW_METAINFO_ID org.example.marrow)
+install(TARGETS marrow RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Debian ships manual pages and changelogs compressed, without a time stamp in
 # the gzip header so that the package builds the same every time.

@@ -6,6 +6,7 @@ set(CPACK_PACKAGE_VENDOR "${MARROW_VENDOR}")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Marrow)
 set(CPACK_PACKAGE_EXECUTABLES marrow Marrow)
 set(CPACK_STRIP_FILES ON)
+install(TARGETS marrow RUNTIME DESTINATION bin)
 
 # The licence as Windows users read it: a .txt with CR LF line ends, shipped
 # with the program, and the text of the installer's licence page.
