@@ -26,6 +26,7 @@ endfunction()
 # marrow_form_test_runs(<executable>): each case in a page of Chromium.
 function(marrow_form_test_runs name)
   target_link_libraries(${name} PRIVATE gtest)
+  target_include_directories(${name} PRIVATE ${MARROW_WEB_GENERATED_DIR})
   target_link_options(${name} PRIVATE -sEXIT_RUNTIME=1 -sENVIRONMENT=web -lembind)
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
                                            ${MARROW_TEST_DRIVER_DIR}/run_page.sh)

@@ -7,6 +7,7 @@
 // tests/web/e2e/ presses real ones).
 #include "../form/driver.h"
 
+#include <PageNumbers.h>
 #include <RunWinMain.h>
 #include <WebElement.h>
 
@@ -138,7 +139,7 @@ Shown Show(const TControl& control)
         element["isConnected"].as<bool>() && element.call<val>("checkVisibility").as<bool>();
     shown.font = FirstFamily(Style(element)["fontFamily"].as<std::string>());
     shown.font_height = Round(Pixels(element, "font-size"));
-    if (kind == 0) {
+    if (kind == web::FormKind) {
         shown.kind = Kind::Form;
         shown.text = item["caption"]["textContent"].as<std::string>();
         // The window's place in the page, and the size of its client area.
@@ -148,9 +149,9 @@ Shown Show(const TControl& control)
         shown.visible = !frame["hidden"].as<bool>() && frame["isConnected"].as<bool>();
         return shown;
     }
-    shown.kind = kind == 1 ? Kind::Memo : Kind::Button;
-    shown.text = kind == 1 ? Marrow().call<std::string>("text", WebElement(control))
-                           : element["textContent"].as<std::string>();
+    shown.kind = kind == web::MemoKind ? Kind::Memo : Kind::Button;
+    shown.text = kind == web::MemoKind ? Marrow().call<std::string>("text", WebElement(control))
+                                       : element["textContent"].as<std::string>();
     shown.bounds = {element["offsetLeft"].as<int>(), element["offsetTop"].as<int>(),
                     element["offsetWidth"].as<int>(), element["offsetHeight"].as<int>()};
     shown.in_form = Form1 != nullptr && element["parentElement"] == Element(*Form1);
@@ -264,7 +265,7 @@ void ProcessEvents()
     }
     // What the backend left for a later task of the page, then the frame.
     RunLaterNow();
-    Marrow().call<void>("frame");
+    Marrow().call<void>("paint");
 }
 
 void Focus(const TControl& control)
