@@ -1,11 +1,11 @@
 // The page's side of the browser backend (Page.h): the layer's windows as the
 // page's own elements, known to the C++ side by number. The kinds of element
 // and the user's events are numbered as the build writes them for both sides
-// (MarrowKind, MarrowEvent). The page finds this object as Module.marrow; the
-// tests use it to reach an element by number.
+// (MarrowKind, MarrowEvent). Nothing of it is handed to the page's other
+// scripts: the tests reach it through testing/marrow_testing.js.
 var LibraryMarrow = {
   $Marrow__deps: ['$MarrowKind', '$MarrowEvent'],
-  $Marrow__postset: 'Module["marrow"] = Marrow; if (ENVIRONMENT_IS_WEB) addOnPostRun(Marrow.started);',
+  $Marrow__postset: 'if (ENVIRONMENT_IS_WEB) addOnPostRun(Marrow.started);',
   $Marrow: {
     // number -> {kind, element, ...}; the element is the control itself, or a
     // form's client area (whose window, title bar and all, is `frame`).
@@ -58,11 +58,6 @@ var LibraryMarrow = {
                        : lines === 1 ? '1 line added' : lines + ' lines added';
       Marrow.announcer(frame).replaceChildren(said);
     },
-    item: function (id) { return Marrow.items[id]; },
-    element: function (id) {
-      var item = Marrow.items[id];
-      return item ? item.element : null;
-    },
 
     // The form that the page shows before the program runs (form_markup.cpp
     // writes it from the definition when the site is built): the program's
@@ -92,7 +87,6 @@ var LibraryMarrow = {
       });
       var clicks = window.marrowEarlyClicks || [];
       window.marrowEarlyClicks = null;
-      Marrow.running = true;
       clicks.forEach(function (button) { button.click(); });
     },
 
@@ -442,37 +436,12 @@ var LibraryMarrow = {
         ++lines;
       return lines;
     },
-    // The memo's text as the user sees it once the next frame is drawn.
-    text: function (id) {
-      var item = Marrow.items[id];
-      Marrow.flush(item);
-      return item.element.value;
-    },
     remove: function (id) {
       var item = Marrow.items[id];
       if (!item)
         return;
       delete Marrow.items[id];
       (item.frame || item.element).remove();
-    },
-    // Removes an element as something outside the layer would, and tells the
-    // C++ side about it and every element inside.
-    removeFromOutside: function (id) {
-      var item = Marrow.items[id];
-      if (!item)
-        return;
-      var root = item.frame || item.element;
-      var gone = [];
-      for (var other in Marrow.items) {
-        var candidate = Marrow.items[other];
-        if (root.contains(candidate.frame || candidate.element))
-          gone.push(Number(other));
-      }
-      root.remove();
-      gone.forEach(function (number) {
-        delete Marrow.items[number];
-        Marrow.send(number, MarrowEvent.Removed);
-      });
     },
 
     errorBox: function (text) {

@@ -19,6 +19,9 @@
 
 using emscripten::val;
 
+// What the page's side lets its tests reach (marrow_testing.js).
+extern "C" emscripten::EM_VAL marrow_testing_hooks();
+
 namespace driver {
 
 // The page is the toolkit, there before the program.
@@ -27,14 +30,14 @@ void StopToolkit() {}
 
 namespace {
 
-val Marrow()
+val Hooks()
 {
-    return val::module_property("marrow");
+    return val::take_ownership(marrow_testing_hooks());
 }
 
 val Element(const TControl& control)
 {
-    return Marrow().call<val>("element", WebElement(control));
+    return Hooks().call<val>("element", WebElement(control));
 }
 
 val Document()
@@ -123,7 +126,7 @@ void PressAndClick(const val& button)
 void WaitUntilShown(TForm& form)
 {
     ProcessEvents();
-    EXPECT_FALSE(Marrow().call<val>("item", WebElement(form))["frame"]["hidden"].as<bool>());
+    EXPECT_FALSE(Hooks().call<val>("item", WebElement(form))["frame"]["hidden"].as<bool>());
 }
 
 Shown Show(const TControl& control)
@@ -132,7 +135,7 @@ Shown Show(const TControl& control)
     const val element = Element(control);
     if (element.isNull() || element.isUndefined())
         return shown;
-    const val item = Marrow().call<val>("item", WebElement(control));
+    const val item = Hooks().call<val>("item", WebElement(control));
     const int kind = item["kind"].as<int>();
     shown.name = element["id"].as<std::string>();
     shown.visible =
@@ -150,7 +153,7 @@ Shown Show(const TControl& control)
         return shown;
     }
     shown.kind = kind == web::MemoKind ? Kind::Memo : Kind::Button;
-    shown.text = kind == web::MemoKind ? Marrow().call<std::string>("text", WebElement(control))
+    shown.text = kind == web::MemoKind ? Hooks().call<std::string>("text", WebElement(control))
                                        : element["textContent"].as<std::string>();
     shown.bounds = {element["offsetLeft"].as<int>(), element["offsetTop"].as<int>(),
                     element["offsetWidth"].as<int>(), element["offsetHeight"].as<int>()};
@@ -177,7 +180,7 @@ bool PaintsButtonFace(const TForm& form)
 
 std::vector<std::string> MemoLines(const TMemo& memo)
 {
-    return Split(Marrow().call<std::string>("text", WebElement(memo)));
+    return Split(Hooks().call<std::string>("text", WebElement(memo)));
 }
 
 MemoLook Look(const TMemo& memo)
@@ -265,7 +268,7 @@ void ProcessEvents()
     }
     // What the backend left for a later task of the page, then the frame.
     RunLaterNow();
-    Marrow().call<void>("paint");
+    Hooks().call<void>("paintNow");
 }
 
 void Focus(const TControl& control)
@@ -344,7 +347,8 @@ SeenBox AnsweringErrorBoxes(const std::function<void()>& action)
     action();
     ProcessEvents();
     SeenBox seen;
-    for (val box = Marrow()["box"]; !box.isNull() && !box.isUndefined(); box = Marrow()["box"]) {
+    for (val box = Hooks().call<val>("box"); !box.isNull() && !box.isUndefined();
+         box = Hooks().call<val>("box")) {
         ++seen.count;
         seen.text = box.call<val>("querySelector", std::string(".marrow-box-text"))["textContent"]
                         .as<std::string>();
@@ -381,7 +385,7 @@ int RunProgram(const std::function<void()>& while_shown)
 
 void DestroyWindow(TControl& control)
 {
-    Marrow().call<void>("removeFromOutside", WebElement(control));
+    Hooks().call<void>("removeFromOutside", WebElement(control));
     ProcessEvents();
 }
 

@@ -89,10 +89,11 @@ export async function startSite(folder) {
 }
 
 // The form shown and the program running it (the page shows the form before
-// the program has started).
+// the program has started). Module.calledRun is set as the program starts,
+// in the same task as its main and the clicks kept until then.
 export async function formShown(page) {
   await page.locator('#Form1').waitFor({ state: 'visible' });
-  await page.waitForFunction(() => window.Module?.marrow?.running === true);
+  await page.waitForFunction(() => window.Module?.calledRun === true);
 }
 
 // The memo's text as the page shows it once the frame of the last click is
