@@ -37,6 +37,59 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/node.sh)
 find_program(MARROW_LLVM_NM NAMES llvm-nm-14 llvm-nm REQUIRED)
 find_program(MARROW_LLVM_OBJDUMP NAMES llvm-objdump-14 llvm-objdump REQUIRED)
 
+# The numbers by which the page (marrow.js) and the C++ side name the kinds of
+# element and the user's events, written here once: as a header (web::Kind,
+# web::Event) and a JavaScript library (MarrowKind, MarrowEvent), made when the
+# build is configured. Emscripten's library preprocessor cannot read a C++
+# header, and its #include looks only in its own folder and the working one.
+set(MARROW_WEB_KINDS Form=0 Memo=1 Button=2)
+set(MARROW_WEB_EVENTS Clicked=1 CloseBox=2 Edited=3 Removed=4)
+set(MARROW_WEB_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated/web)
+set(MARROW_WEB_NUMBERS_LIBRARY ${MARROW_WEB_GENERATED_DIR}/marrow_numbers.js)
+# NAME=value pairs as C++ enumerators (the name and suffix) and JavaScript
+# properties, each joined into one line.
+function(marrow_web_enumerators pairs suffix cpp js)
+  set(cpp_list)
+  set(js_list)
+  foreach(pair ${pairs})
+    string(REPLACE "=" ";" pair ${pair})
+    list(GET pair 0 name)
+    list(GET pair 1 value)
+    list(APPEND cpp_list "${name}${suffix} = ${value}")
+    list(APPEND js_list "${name}: ${value}")
+  endforeach()
+  list(JOIN cpp_list ", " cpp_list)
+  list(JOIN js_list ", " js_list)
+  set(${cpp} "${cpp_list}" PARENT_SCOPE)
+  set(${js} "${js_list}" PARENT_SCOPE)
+endfunction()
+function(marrow_web_numbers)
+  marrow_web_enumerators("${MARROW_WEB_KINDS}" Kind cpp_kinds js_kinds)
+  marrow_web_enumerators("${MARROW_WEB_EVENTS}" "" cpp_events js_events)
+  set(made "Made by the build from platform/web/Backend.cmake (MARROW_WEB_KINDS, MARROW_WEB_EVENTS).")
+  file(CONFIGURE OUTPUT ${MARROW_WEB_GENERATED_DIR}/PageNumbers.h @ONLY CONTENT [[
+#pragma once
+
+// @made@
+namespace web {
+
+// What the page tells the C++ side about an element.
+enum Event { @cpp_events@ };
+// The kinds of element that marrow.js makes.
+enum Kind { @cpp_kinds@ };
+
+} // namespace web
+]])
+  file(CONFIGURE OUTPUT ${MARROW_WEB_NUMBERS_LIBRARY} @ONLY CONTENT [[
+// @made@
+mergeInto(LibraryManager.library, {
+  $MarrowKind: {@js_kinds@},
+  $MarrowEvent: {@js_events@},
+});
+]])
+endfunction()
+marrow_web_numbers()
+
 # marrow_embed_resource(<target> <NAME> <file>): the file's bytes compiled into
 # <target> as an array that registers itself under <NAME> before main.
 function(marrow_embed_resource target name file)

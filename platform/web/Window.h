@@ -4,6 +4,7 @@
 // the C++ side by a number that the JavaScript side (marrow.js) maps to the
 // element. Only the backend includes this header.
 #include "Forms.h"
+#include "PageNumbers.h" // web::Kind, web::Event: written by the build for marrow.js too
 
 #include <functional>
 #include <string>
@@ -23,12 +24,6 @@ struct TControl::Window
 };
 
 namespace web {
-
-// What the page tells the C++ side about an element; the same numbers as in
-// marrow.js.
-enum Event { Clicked = 1, CloseBox = 2, Edited = 3, Removed = 4 };
-// The kinds of element that marrow.js makes.
-enum Kind { FormKind = 0, MemoKind = 1, ButtonKind = 2 };
 
 // A new element of kind inside parent's (null: not placed yet), known to the
 // page as the returned window's id; it tells window about the user's events.

@@ -3,6 +3,9 @@
 // before the module has arrived; the program takes them over when it starts.
 // Usage (under Node.js): form_markup <definition.ui> <page template> <page>
 // The template's line "<!-- the form -->" is replaced by the form.
+// With --geometry <definition.ui> <file.json> it writes the rectangles of the
+// form's client area and of its controls instead, in CSS pixels as the page
+// lays them out, for the browser tests.
 #include "FormDefinition.h"
 #include "Scaling.h"
 
@@ -58,14 +61,24 @@ std::string Number(double value)
     return text.str();
 }
 
+struct Rectangle
+{
+    int left, top, width, height;
+};
+
 // As the program sets them: the definition's pixels in CSS pixels.
+Rectangle CssRectangle(const ControlDefinition& control, int resolution)
+{
+    const auto px = [resolution](int value) { return Scaled(value, css_resolution, resolution); };
+    return {px(control.left), px(control.top), px(control.width), px(control.height)};
+}
+
 std::string Box(const ControlDefinition& control, int resolution)
 {
-    const auto px = [resolution](int value) {
-        return std::to_string(Scaled(value, css_resolution, resolution)) + "px";
-    };
-    return "left: " + px(control.left) + "; top: " + px(control.top) +
-           "; width: " + px(control.width) + "; height: " + px(control.height);
+    const Rectangle box = CssRectangle(control, resolution);
+    const auto px = [](int value) { return std::to_string(value) + "px"; };
+    return "left: " + px(box.left) + "; top: " + px(box.top) + "; width: " + px(box.width) +
+           "; height: " + px(box.height);
 }
 
 // The form as marrow.js builds it (makeForm, makeMemo, makeButton) and as the
@@ -130,23 +143,70 @@ std::string Markup(const FormDefinition& form)
     return out.str();
 }
 
+std::string JsonString(std::string_view text)
+{
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+// {"<name>": {"x": .., "y": .., "width": .., "height": ..}, ...}: the form's
+// client area (at 0, 0: what the controls' places are measured from) under
+// the form's name, then each control's rectangle.
+std::string Geometry(const FormDefinition& form)
+{
+    const int ppi = form.pixels_per_inch;
+    std::ostringstream out;
+    const auto entry = [&out](std::string_view name, const Rectangle& box, bool last) {
+        out << "  " << JsonString(name) << ": {\"x\": " << box.left << ", \"y\": " << box.top
+            << ", \"width\": " << box.width << ", \"height\": " << box.height << "}"
+            << (last ? "\n" : ",\n");
+    };
+    out << "{\n";
+    entry(form.name,
+          {0, 0, Scaled(form.client_width, css_resolution, ppi),
+           Scaled(form.client_height, css_resolution, ppi)},
+          form.controls.empty());
+    for (std::size_t i = 0; i < form.controls.size(); ++i)
+        entry(form.controls[i].name, CssRectangle(form.controls[i], ppi),
+              i + 1 == form.controls.size());
+    out << "}\n";
+    return out.str();
+}
+
+void Write(const char* path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    if (!(out << text))
+        throw std::runtime_error(std::string("cannot write ") + path);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    const bool geometry = argc == 4 && std::string_view(argv[1]) == "--geometry";
     if (argc != 4) {
-        std::fputs("usage: form_markup <definition.ui> <page template> <page>\n", stderr);
+        std::fputs("usage: form_markup <definition.ui> <page template> <page>\n"
+                   "       form_markup --geometry <definition.ui> <geometry.json>\n",
+                   stderr);
         return 2;
     }
     try {
+        if (geometry) {
+            Write(argv[3], Geometry(ReadFormDefinition(Read(argv[2]))));
+            return 0;
+        }
         std::string page = Read(argv[2]);
         const auto at = page.find(marker);
         if (at == std::string::npos)
             throw std::runtime_error(std::string(argv[2]) + " has no line " + std::string(marker));
         page.replace(at, marker.size(), Markup(ReadFormDefinition(Read(argv[1]))));
-        std::ofstream out(argv[3], std::ios::binary);
-        if (!(out << page))
-            throw std::runtime_error(std::string("cannot write ") + argv[3]);
+        Write(argv[3], page);
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "form_markup: %s\n", error.what());

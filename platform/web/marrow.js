@@ -1,27 +1,28 @@
 // The page's side of the browser backend (Page.h): the layer's windows as the
-// page's own elements, known to the C++ side by number. The page finds this
-// object as Module.marrow; the tests use it to reach an element by number.
+// page's own elements, known to the C++ side by number. The kinds of element
+// and the user's events are numbered as the build writes them for both sides
+// (MarrowKind, MarrowEvent). Nothing of it is handed to the page's other
+// scripts: the tests reach it through testing/marrow_testing.js.
 var LibraryMarrow = {
-  $Marrow__postset: 'Module["marrow"] = Marrow; if (ENVIRONMENT_IS_WEB) addOnPostRun(Marrow.started);',
+  $Marrow__deps: ['$MarrowKind', '$MarrowEvent'],
+  $Marrow__postset: 'if (ENVIRONMENT_IS_WEB) addOnPostRun(Marrow.started);',
   $Marrow: {
     // number -> {kind, element, ...}; the element is the control itself, or a
-    // form's client area (whose window is `frame`).
+    // form's client area (whose window, title bar and all, is `frame`).
     items: {},
     next: 0,
     boxes: [],
     box: null,
     endedWith: null,
-    frameRequested: false,
-    frameTimer: null,
+    paintRequested: false,
+    paintTimer: null,
     watchingVisibility: false,
-    // While the page is hidden no frame comes: the lines held back are put in
-    // after this long instead, so that they never pile up.
+    // While the page is hidden no animation frame comes: the lines held back
+    // are put in after this long instead, so that they never pile up.
     HIDDEN_FLUSH_MS: 100,
     // Lines that the program has added since the page started: a click's
     // count is the difference.
     appended: 0,
-    FORM: 0, MEMO: 1, BUTTON: 2,
-    CLICKED: 1, CLOSE_BOX: 2, EDITED: 3, REMOVED: 4,
 
     desktop: function () {
       return document.getElementById('desktop') || document.body;
@@ -29,7 +30,7 @@ var LibraryMarrow = {
     send: function (id, event) {
       var before = Marrow.appended;
       Module['_marrow_dispatch'](id, event);
-      if (event === Marrow.CLICKED)
+      if (event === MarrowEvent.Clicked)
         Marrow.announce(id, Marrow.appended - before);
     },
 
@@ -57,11 +58,6 @@ var LibraryMarrow = {
                        : lines === 1 ? '1 line added' : lines + ' lines added';
       Marrow.announcer(frame).replaceChildren(said);
     },
-    item: function (id) { return Marrow.items[id]; },
-    element: function (id) {
-      var item = Marrow.items[id];
-      return item ? item.element : null;
-    },
 
     // The form that the page shows before the program runs (form_markup.cpp
     // writes it from the definition when the site is built): the program's
@@ -72,7 +68,9 @@ var LibraryMarrow = {
       var root = owner ? owner.early : document;
       var early = root && place !== undefined &&
                   root.querySelector('[data-marrow-early="' + place + '"]');
-      if (!early || early.tagName !== ['SECTION', 'TEXTAREA', 'BUTTON'][kind])
+      var tag = kind === MarrowKind.Form ? 'SECTION'
+              : kind === MarrowKind.Memo ? 'TEXTAREA' : 'BUTTON';
+      if (!early || early.tagName !== tag)
         return null;
       early.removeAttribute('data-marrow-early');
       return early;
@@ -89,7 +87,6 @@ var LibraryMarrow = {
       });
       var clicks = window.marrowEarlyClicks || [];
       window.marrowEarlyClicks = null;
-      Marrow.running = true;
       clicks.forEach(function (button) { button.click(); });
     },
 
@@ -113,7 +110,7 @@ var LibraryMarrow = {
       close.className = 'marrow-close';
       close.setAttribute('aria-label', 'Close');
       close.textContent = '\u2715';
-      close.addEventListener('click', function () { Marrow.send(item.id, Marrow.CLOSE_BOX); });
+      close.addEventListener('click', function () { Marrow.send(item.id, MarrowEvent.CloseBox); });
       var client = Marrow.part(early, '.marrow-client', 'div');
       client.className = 'marrow-client';
       frame.setAttribute('aria-labelledby', caption.id);
@@ -143,7 +140,7 @@ var LibraryMarrow = {
       memo.addEventListener('keydown', flush);
       memo.addEventListener('pointerdown', flush);
       memo.addEventListener('focus', flush);
-      memo.addEventListener('input', function () { Marrow.send(item.id, Marrow.EDITED); });
+      memo.addEventListener('input', function () { Marrow.send(item.id, MarrowEvent.Edited); });
       Marrow.keepUndo(item, memo);
       return memo;
     },
@@ -152,7 +149,7 @@ var LibraryMarrow = {
       var button = item.early || document.createElement('button');
       button.type = 'button';
       button.className = 'marrow-button';
-      button.addEventListener('click', function () { Marrow.send(item.id, Marrow.CLICKED); });
+      button.addEventListener('click', function () { Marrow.send(item.id, MarrowEvent.Clicked); });
       return button;
     },
 
@@ -388,22 +385,24 @@ var LibraryMarrow = {
       item.known = memo.value;
       item.typing = null;
       (undo ? item.redone : item.undone).push(edit);
-      Marrow.send(item.id, Marrow.EDITED);
+      Marrow.send(item.id, MarrowEvent.Edited);
     },
     flushAll: function () {
       for (var id in Marrow.items) {
         var item = Marrow.items[id];
-        if (item.kind === Marrow.MEMO)
+        if (item.kind === MarrowKind.Memo)
           Marrow.flush(item);
       }
     },
-    frame: function () {
-      Marrow.frameRequested = false;
-      clearTimeout(Marrow.frameTimer);
-      Marrow.frameTimer = null;
+    // The browser's next frame: the memos' lines held back go in, and a memo
+    // that got lines shows its end.
+    paint: function () {
+      Marrow.paintRequested = false;
+      clearTimeout(Marrow.paintTimer);
+      Marrow.paintTimer = null;
       for (var id in Marrow.items) {
         var item = Marrow.items[id];
-        if (item.kind !== Marrow.MEMO)
+        if (item.kind !== MarrowKind.Memo)
           continue;
         Marrow.flush(item);
         if (item.scroll) {
@@ -412,20 +411,20 @@ var LibraryMarrow = {
         }
       }
     },
-    requestFrame: function () {
+    requestPaint: function () {
       if (!Marrow.watchingVisibility) {
         Marrow.watchingVisibility = true;
         document.addEventListener('visibilitychange', Marrow.whileHidden);
       }
-      if (Marrow.frameRequested)
+      if (Marrow.paintRequested)
         return;
-      Marrow.frameRequested = true;
-      requestAnimationFrame(Marrow.frame);
+      Marrow.paintRequested = true;
+      requestAnimationFrame(Marrow.paint);
       Marrow.whileHidden();
     },
     whileHidden: function () {
-      if (document.hidden && Marrow.frameRequested && Marrow.frameTimer === null)
-        Marrow.frameTimer = setTimeout(Marrow.frame, Marrow.HIDDEN_FLUSH_MS);
+      if (document.hidden && Marrow.paintRequested && Marrow.paintTimer === null)
+        Marrow.paintTimer = setTimeout(Marrow.paint, Marrow.HIDDEN_FLUSH_MS);
     },
     lines: function (item) {
       Marrow.flush(item);
@@ -437,38 +436,12 @@ var LibraryMarrow = {
         ++lines;
       return lines;
     },
-    // The memo's text as the user sees it once the next frame is drawn.
-    text: function (id) {
-      var item = Marrow.items[id];
-      Marrow.flush(item);
-      return item.element.value;
-    },
-
     remove: function (id) {
       var item = Marrow.items[id];
       if (!item)
         return;
       delete Marrow.items[id];
       (item.frame || item.element).remove();
-    },
-    // Removes an element as something outside the layer would, and tells the
-    // C++ side about it and every element inside.
-    removeFromOutside: function (id) {
-      var item = Marrow.items[id];
-      if (!item)
-        return;
-      var root = item.frame || item.element;
-      var gone = [];
-      for (var other in Marrow.items) {
-        var candidate = Marrow.items[other];
-        if (root.contains(candidate.frame || candidate.element))
-          gone.push(Number(other));
-      }
-      root.remove();
-      gone.forEach(function (number) {
-        delete Marrow.items[number];
-        Marrow.send(number, Marrow.REMOVED);
-      });
     },
 
     errorBox: function (text) {
@@ -560,31 +533,27 @@ var LibraryMarrow = {
     },
   },
 
-  marrow_element_new__deps: ['$Marrow'],
   marrow_element_new: function (kind, parent) {
     var owner = Marrow.items[parent];
     var item = {id: ++Marrow.next, kind: kind};
-    item.early = Marrow.takeEarly(kind, owner && owner.kind === Marrow.FORM ? owner : null);
-    item.element = kind === Marrow.FORM   ? Marrow.makeForm(item)
-                 : kind === Marrow.MEMO   ? Marrow.makeMemo(item)
-                                          : Marrow.makeButton(item);
-    if (owner && owner.kind === Marrow.FORM && !item.early)
+    item.early = Marrow.takeEarly(kind, owner && owner.kind === MarrowKind.Form ? owner : null);
+    item.element = kind === MarrowKind.Form ? Marrow.makeForm(item)
+                 : kind === MarrowKind.Memo ? Marrow.makeMemo(item)
+                                            : Marrow.makeButton(item);
+    if (owner && owner.kind === MarrowKind.Form && !item.early)
       owner.element.append(item.element);
     Marrow.items[item.id] = item;
     return item.id;
   },
-  marrow_element_remove__deps: ['$Marrow'],
   marrow_element_remove: function (id) { Marrow.remove(id); },
-  marrow_element_name__deps: ['$Marrow'],
   marrow_element_name: function (id, name) {
     var item = Marrow.items[id];
     name = UTF8ToString(name);
     item.element.id = name;
     // A screen reader names a button by its caption; a memo by its name.
-    if (item.kind === Marrow.MEMO)
+    if (item.kind === MarrowKind.Memo)
       item.element.setAttribute('aria-label', name);
   },
-  marrow_element_bounds__deps: ['$Marrow'],
   marrow_element_bounds: function (id, left, top, width, height) {
     var style = Marrow.items[id].element.style;
     style.left = left + 'px';
@@ -592,14 +561,13 @@ var LibraryMarrow = {
     style.width = width + 'px';
     style.height = height + 'px';
   },
-  marrow_element_text__deps: ['$Marrow'],
   marrow_element_text: function (id, text) {
     var item = Marrow.items[id];
     text = UTF8ToString(text);
-    if (item.kind === Marrow.FORM) {
+    if (item.kind === MarrowKind.Form) {
       item.caption.textContent = text;
       document.title = text;
-    } else if (item.kind === Marrow.MEMO) {
+    } else if (item.kind === MarrowKind.Memo) {
       // The early memo shows the definition's text already, and what the
       // user typed into it since.
       var early = item.early;
@@ -621,7 +589,6 @@ var LibraryMarrow = {
       item.element.textContent = text;
     }
   },
-  marrow_form_show__deps: ['$Marrow'],
   marrow_form_show: function (id, shown) {
     var item = Marrow.items[id];
     item.frame.hidden = !shown;
@@ -642,13 +609,11 @@ var LibraryMarrow = {
     if (shown && status)
       status.hidden = true;
   },
-  marrow_form_position__deps: ['$Marrow'],
   marrow_form_position: function (id, left, top) {
     var style = Marrow.items[id].frame.style;
     style.left = left + 'px';
     style.top = top + 'px';
   },
-  marrow_form_client_size__deps: ['$Marrow'],
   marrow_form_client_size: function (id, width, height) {
     var item = Marrow.items[id];
     var style = item.element.style;
@@ -657,11 +622,9 @@ var LibraryMarrow = {
     // What the style scales the window by to fit a narrow screen.
     item.frame.style.setProperty('--marrow-client-width', width + 'px');
   },
-  marrow_form_color__deps: ['$Marrow'],
   marrow_form_color: function (id, color) {
     Marrow.items[id].element.style.backgroundColor = color === 0 ? 'ButtonFace' : 'Canvas';
   },
-  marrow_form_font__deps: ['$Marrow'],
   marrow_form_font: function (id, family, size, cell) {
     var item = Marrow.items[id];
     family = UTF8ToString(family);
@@ -684,7 +647,6 @@ var LibraryMarrow = {
     if (size > 0)
       style.fontSize = size + 'px';
   },
-  marrow_form_tab_order__deps: ['$Marrow'],
   marrow_form_tab_order: function (id, ids, count) {
     var client = Marrow.items[id].element;
     var at = 0;
@@ -698,21 +660,16 @@ var LibraryMarrow = {
       ++at;
     }
   },
-  marrow_memo_append__deps: ['$Marrow'],
   marrow_memo_append: function (id, text) {
     Marrow.items[id].pending.push(UTF8ToString(text));
     ++Marrow.appended;
-    Marrow.requestFrame();
+    Marrow.requestPaint();
   },
-  marrow_memo_lines__deps: ['$Marrow'],
   marrow_memo_lines: function (id) { return Marrow.lines(Marrow.items[id]); },
-  marrow_memo_flush__deps: ['$Marrow'],
   marrow_memo_flush: function () { Marrow.flushAll(); },
-  marrow_later__deps: ['$Marrow'],
   marrow_later: function (token) {
     setTimeout(function () { Module['_marrow_run_later'](token); }, 0);
   },
-  marrow_icon__deps: ['$Marrow'],
   marrow_icon: function (png, size) {
     var url = URL.createObjectURL(new Blob([HEAPU8.slice(png, png + size)], {type: 'image/png'}));
     var probe = new Image();
@@ -731,10 +688,14 @@ var LibraryMarrow = {
     };
     probe.src = url;
   },
-  marrow_error_box__deps: ['$Marrow'],
   marrow_error_box: function (text) { Marrow.errorBox(UTF8ToString(text)); },
-  marrow_ended__deps: ['$Marrow'],
   marrow_ended: function (code) { Marrow.ended(code); },
 };
+
+// Every function that the C++ side calls needs the page's side.
+Object.keys(LibraryMarrow).forEach(function (name) {
+  if (name.startsWith('marrow_') && typeof LibraryMarrow[name] === 'function')
+    LibraryMarrow[name + '__deps'] = ['$Marrow'];
+});
 
 mergeInto(LibraryManager.library, LibraryMarrow);

@@ -23,10 +23,16 @@ function(marrow_test name label)
                        PROPERTIES LABELS ${label})
 endfunction()
 
-# marrow_form_test_runs(<executable>): each case in a page of Chromium.
+# marrow_form_test_runs(<executable>): each case in a page of Chromium, the
+# driver reaching the page's elements through what the site's page has not
+# (marrow_testing.js), and the numbers of their kinds (PageNumbers.h).
+set(MARROW_TESTING_LIBRARY ${MARROW_BACKEND_DIR}/testing/marrow_testing.js)
 function(marrow_form_test_runs name)
   target_link_libraries(${name} PRIVATE gtest)
-  target_link_options(${name} PRIVATE -sEXIT_RUNTIME=1 -sENVIRONMENT=web -lembind)
+  target_include_directories(${name} PRIVATE ${MARROW_WEB_GENERATED_DIR})
+  target_link_options(${name} PRIVATE -sEXIT_RUNTIME=1 -sENVIRONMENT=web -lembind
+                      "SHELL:--js-library ${MARROW_TESTING_LIBRARY}")
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${MARROW_TESTING_LIBRARY})
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
                                            ${MARROW_TEST_DRIVER_DIR}/run_page.sh)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60

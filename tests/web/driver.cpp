@@ -7,6 +7,7 @@
 // tests/web/e2e/ presses real ones).
 #include "../form/driver.h"
 
+#include <PageNumbers.h>
 #include <RunWinMain.h>
 #include <WebElement.h>
 
@@ -18,6 +19,9 @@
 
 using emscripten::val;
 
+// What the page's side lets its tests reach (marrow_testing.js).
+extern "C" emscripten::EM_VAL marrow_testing_hooks();
+
 namespace driver {
 
 // The page is the toolkit, there before the program.
@@ -26,14 +30,14 @@ void StopToolkit() {}
 
 namespace {
 
-val Marrow()
+val Hooks()
 {
-    return val::module_property("marrow");
+    return val::take_ownership(marrow_testing_hooks());
 }
 
 val Element(const TControl& control)
 {
-    return Marrow().call<val>("element", WebElement(control));
+    return Hooks().call<val>("element", WebElement(control));
 }
 
 val Document()
@@ -122,7 +126,7 @@ void PressAndClick(const val& button)
 void WaitUntilShown(TForm& form)
 {
     ProcessEvents();
-    EXPECT_FALSE(Marrow().call<val>("item", WebElement(form))["frame"]["hidden"].as<bool>());
+    EXPECT_FALSE(Hooks().call<val>("item", WebElement(form))["frame"]["hidden"].as<bool>());
 }
 
 Shown Show(const TControl& control)
@@ -131,14 +135,14 @@ Shown Show(const TControl& control)
     const val element = Element(control);
     if (element.isNull() || element.isUndefined())
         return shown;
-    const val item = Marrow().call<val>("item", WebElement(control));
+    const val item = Hooks().call<val>("item", WebElement(control));
     const int kind = item["kind"].as<int>();
     shown.name = element["id"].as<std::string>();
     shown.visible =
         element["isConnected"].as<bool>() && element.call<val>("checkVisibility").as<bool>();
     shown.font = FirstFamily(Style(element)["fontFamily"].as<std::string>());
     shown.font_height = Round(Pixels(element, "font-size"));
-    if (kind == 0) {
+    if (kind == web::FormKind) {
         shown.kind = Kind::Form;
         shown.text = item["caption"]["textContent"].as<std::string>();
         // The window's place in the page, and the size of its client area.
@@ -148,9 +152,9 @@ Shown Show(const TControl& control)
         shown.visible = !frame["hidden"].as<bool>() && frame["isConnected"].as<bool>();
         return shown;
     }
-    shown.kind = kind == 1 ? Kind::Memo : Kind::Button;
-    shown.text = kind == 1 ? Marrow().call<std::string>("text", WebElement(control))
-                           : element["textContent"].as<std::string>();
+    shown.kind = kind == web::MemoKind ? Kind::Memo : Kind::Button;
+    shown.text = kind == web::MemoKind ? Hooks().call<std::string>("text", WebElement(control))
+                                       : element["textContent"].as<std::string>();
     shown.bounds = {element["offsetLeft"].as<int>(), element["offsetTop"].as<int>(),
                     element["offsetWidth"].as<int>(), element["offsetHeight"].as<int>()};
     shown.in_form = Form1 != nullptr && element["parentElement"] == Element(*Form1);
@@ -176,7 +180,7 @@ bool PaintsButtonFace(const TForm& form)
 
 std::vector<std::string> MemoLines(const TMemo& memo)
 {
-    return Split(Marrow().call<std::string>("text", WebElement(memo)));
+    return Split(Hooks().call<std::string>("text", WebElement(memo)));
 }
 
 MemoLook Look(const TMemo& memo)
@@ -264,7 +268,7 @@ void ProcessEvents()
     }
     // What the backend left for a later task of the page, then the frame.
     RunLaterNow();
-    Marrow().call<void>("frame");
+    Hooks().call<void>("paintNow");
 }
 
 void Focus(const TControl& control)
@@ -343,7 +347,8 @@ SeenBox AnsweringErrorBoxes(const std::function<void()>& action)
     action();
     ProcessEvents();
     SeenBox seen;
-    for (val box = Marrow()["box"]; !box.isNull() && !box.isUndefined(); box = Marrow()["box"]) {
+    for (val box = Hooks().call<val>("box"); !box.isNull() && !box.isUndefined();
+         box = Hooks().call<val>("box")) {
         ++seen.count;
         seen.text = box.call<val>("querySelector", std::string(".marrow-box-text"))["textContent"]
                         .as<std::string>();
@@ -380,7 +385,7 @@ int RunProgram(const std::function<void()>& while_shown)
 
 void DestroyWindow(TControl& control)
 {
-    Marrow().call<void>("removeFromOutside", WebElement(control));
+    Hooks().call<void>("removeFromOutside", WebElement(control));
     ProcessEvents();
 }
 

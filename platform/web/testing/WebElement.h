@@ -4,7 +4,7 @@
 
 // The element behind a control, for code that drives the browser backend's
 // page directly (its tests): the number under which marrow.js knows it
-// (Module.marrow.element(id) in the page), 0 once the element is gone.
+// (element(id) of marrow_testing.js's hooks), 0 once the element is gone.
 int WebElement(const TControl& control);
 
 // Puts the memos' lines that are held back for the next frame into the page

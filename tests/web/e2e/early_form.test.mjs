@@ -62,7 +62,7 @@ test('clicks and typing before the program runs are kept; the program takes over
                      [rect.x, rect.y, rect.width, rect.height], name);
   }
   assert.equal(await page.locator('.marrow-caption').textContent(), 'Form1');
-  assert.equal(await page.evaluate(() => window.Module.marrow), undefined);
+  assert.equal(await page.evaluate(() => window.Module.calledRun), undefined, 'not started yet');
   await page.evaluate(() => {
     for (const element of document.querySelectorAll('.marrow-window, .marrow-window *'))
       element.marrowEarly = true;

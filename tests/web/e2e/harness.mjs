@@ -19,14 +19,12 @@ export const sites = {
   broken: process.env.MARROW_BROKEN_SITE ?? join(top, 'build-web/tests/web/marrow_broken_site'),
 };
 
-// The controls' rectangles, read from the form definition itself.
+// The rectangles of the form's client area (at 0, 0) and of its controls, in
+// CSS pixels, as the layer's own reader takes them from the form definition
+// (form_markup --geometry, when the tests are built).
 export function rectangles() {
-  const ui = readFileSync(process.env.MARROW_FORM_DEFINITION ?? join(top, 'shell/MarrowU.ui'), 'utf8');
-  const found = {};
-  const widget = /<widget class="(\w+)" name="(\w+)">\s*<property name="geometry">\s*<rect>\s*<x>(\d+)<\/x>\s*<y>(\d+)<\/y>\s*<width>(\d+)<\/width>\s*<height>(\d+)<\/height>/g;
-  for (const [, , name, x, y, width, height] of ui.matchAll(widget))
-    found[name] = { x: +x, y: +y, width: +width, height: +height };
-  return found;
+  return JSON.parse(readFileSync(process.env.MARROW_FORM_GEOMETRY ??
+                                 join(top, 'build-web/tests/web/form_geometry.json'), 'utf8'));
 }
 
 // The lines that one click of each button appends: tests/expected_lines.h,
@@ -91,10 +89,11 @@ export async function startSite(folder) {
 }
 
 // The form shown and the program running it (the page shows the form before
-// the program has started).
+// the program has started). Module.calledRun is set as the program starts,
+// in the same task as its main and the clicks kept until then.
 export async function formShown(page) {
   await page.locator('#Form1').waitFor({ state: 'visible' });
-  await page.waitForFunction(() => window.Module?.marrow?.running === true);
+  await page.waitForFunction(() => window.Module?.calledRun === true);
 }
 
 // The memo's text as the page shows it once the frame of the last click is
