@@ -174,7 +174,7 @@ const clickProbe = () => new Promise((done) => {
 // The form there and, on the site, the program running it.
 async function running(page) {
   await page.waitForFunction(() => document.getElementById('Form1') &&
-                                   (!window.Module || window.Module.marrow?.running));
+                                   (!window.Module || window.Module.calledRun));
 }
 
 // A page at the memo size: the site's memo filled by real clicks, the
