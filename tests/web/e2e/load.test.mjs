@@ -28,16 +28,16 @@ test('10,000 queued clicks: 250,000 lines, all in order, and the page answers', 
     for (let i = 0; i < count; ++i)
       setTimeout(() => button.click(), 0);
   }, clicks);
-  await page.waitForFunction((count) => {
-    const memo = document.getElementById('Memo1');
-    return memo.value.length > 0 && memo.value.split('\n').length >= count;
-  }, 1 + clicks * lines.length, { timeout: 300000, polling: 500 });
-  const seconds = (Date.now() - started) / 1000;
-
-  const text = await page.evaluate(() => document.getElementById('Memo1').value);
   const expected = ['Memo1'];
   for (let i = 0; i < clicks; ++i)
     expected.push(...lines);
+  // Waits for the whole text's length: a cheap look, where splitting ten
+  // megabytes of text at each poll took the page's time from the clicks.
+  await page.waitForFunction((length) => document.getElementById('Memo1').value.length >= length,
+                             expected.join('\n').length, { timeout: 300000, polling: 1000 });
+  const seconds = (Date.now() - started) / 1000;
+
+  const text = await page.evaluate(() => document.getElementById('Memo1').value);
   const shown = text.split('\n');
   assert.equal(shown.length, expected.length);
   const first = shown.findIndex((line, i) => line !== expected[i]);
