@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # The Windows builds, cross-compiled with MinGW-w64 (CMake presets windows-x64
-# and windows-x86), each tested under Wine by its CTest preset in one Xvfb.
-# CTest does the rest (tests/win32/): the build's Wine prefix and server, set
-# up and torn down as fixtures; its tests, a start without a display, the
-# end-to-end session against its program, and its NSIS installer made by
-# cpack, installed, checked, run and uninstalled. Then, for the 64-bit build,
-# the click benchmark (preset windows-x64-bench). The 64-bit programs run under
-# Wine's 64-bit loader; the 32-bit ones, the installers among them, under its
-# 32-bit loader in qemu's user-mode emulation (scripts/wine32.sh), since this
-# kernel cannot start 32-bit Linux programs. Each build ends with an NSIS
-# installer and a ZIP in its build directory. Prints the number of tests that
-# passed as its last line.
+# and windows-x86), each tested under Wine by CTest in Xvfb, which does the
+# rest (tests/win32/): the build's Wine prefix and server, set up and torn down
+# as fixtures; its NSIS installer made by cpack, installed, checked, run and
+# uninstalled (test presets windows-x64-installer, windows-x86-installer); its
+# tests, a start without a display, and the end-to-end session against its
+# program (windows-x64, windows-x86). Then, for the 64-bit build, the click
+# benchmark (windows-x64-bench). The 64-bit programs run under Wine's 64-bit
+# loader; the 32-bit ones, the installers among them, under its 32-bit loader
+# in qemu's user-mode emulation (scripts/wine32.sh), since this kernel cannot
+# start 32-bit Linux programs. Each build ends with an NSIS installer and a ZIP
+# in its build directory. Prints the number of tests that passed as its last
+# line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -18,30 +19,27 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 started=$SECONDS
 
-# While the Windows tests run (a prefix made, an installer run), the kernel
-# hands 32-bit programs to qemu-i386 (binfmt_misc, flag F: the emulator is
-# opened now, so it serves inside any mount namespace). Removed again at the
-# end, unless it was there before.
+# While a prefix is made and while an installer runs, the kernel hands 32-bit
+# programs to qemu-i386 (binfmt_misc, flag F: the emulator is opened now, so
+# it serves inside any mount namespace). Removed again for the tests, and at
+# the end.
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 binfmt=/proc/sys/fs/binfmt_misc
 handler=$binfmt/marrow-i386
 i386_elf='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
 i386_mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
-registered=
 hand_i386_to_qemu() {
   [ -e "$binfmt/register" ] || "${sudo[@]}" mount -t binfmt_misc binfmt_misc "$binfmt"
   [ -e "$handler" ] && return
   printf '%s' ":marrow-i386:M::$i386_elf:$i386_mask:$(command -v qemu-i386):F" |
     "${sudo[@]}" tee "$binfmt/register" >/dev/null
-  registered=1
 }
 stop_handing_i386() {
-  if [ -n "$registered" ] && [ -e "$handler" ]; then echo -1 | "${sudo[@]}" tee "$handler" >/dev/null; fi
+  if [ -e "$handler" ]; then echo -1 | "${sudo[@]}" tee "$handler" >/dev/null; fi
 }
 report=$(mktemp)
 trap 'rm -f "$report"; stop_handing_i386' EXIT
-hand_i386_to_qemu
 
 # The sessions against the Windows programs are the Linux build's test
 # end_to_end_windows: its driver first.
@@ -74,17 +72,29 @@ EOF
 }
 
 passed=0
-# test_build <preset>: builds, then runs its tests; a failed test ends the
-# script.
-test_build() {
-  local preset=$1 tests failed skipped steps
-  echo "== $preset"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  xvfb-run -a -s "-screen 0 800x600x24" ctest --preset "$preset" -j "$jobs" --output-junit "$report"
-  read -r tests failed skipped steps < <(counts "$preset" "$report")
-  echo "$preset: $tests passed, $failed failed, $skipped skipped; $steps set-up and tear-down steps"
+# run_tests <test preset>: its tests in one Xvfb, counted; a failed test ends
+# the script.
+run_tests() {
+  local tests failed skipped steps
+  xvfb-run -a -s "-screen 0 800x600x24" ctest --preset "$1" -j "$jobs" --output-junit "$report"
+  read -r tests failed skipped steps < <(counts "$1" "$report")
+  echo "$1: $tests passed, $failed failed, $skipped skipped; $steps set-up and tear-down steps"
   passed=$((passed + tests))
+}
+
+# test_build <preset>: builds, then runs its tests. The installer first: the
+# build's prefix is made with it, while 32-bit programs are handed to qemu. The
+# other tests without: through the handler, 32-bit Wine in the emulator starts
+# its processes three times slower, and the 32-bit session's window may miss
+# its minute.
+test_build() {
+  echo "== $1"
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j "$jobs"
+  hand_i386_to_qemu
+  run_tests "$1-installer"
+  stop_handing_i386
+  run_tests "$1"
 }
 
 test_build windows-x64
