@@ -1,32 +1,28 @@
 #!/usr/bin/env bash
 # The Windows builds, cross-compiled with MinGW-w64 (CMake presets windows-x64
-# and windows-x86), each tested under Wine in Xvfb: its tests, then the
-# end-to-end session against its program, then its NSIS installer installed,
-# checked, run and uninstalled (tests/install/check_windows_installer.sh). The
-# 64-bit programs run under Wine's 64-bit loader; the 32-bit ones, the
-# installers among them, under its 32-bit loader in qemu's user-mode emulation
-# (scripts/wine32.sh), since this kernel cannot start 32-bit Linux programs.
-# Each build ends with an NSIS installer and a ZIP in build-windows-x64/ and
-# build-windows-x86/. Prints the number of tests that passed as its last line.
+# and windows-x86), each tested under Wine by CTest in Xvfb, which does the
+# rest (tests/win32/): the build's Wine prefix and server, set up and torn down
+# as fixtures; its NSIS installer made by cpack, installed, checked, run and
+# uninstalled (test presets windows-x64-installer, windows-x86-installer); its
+# tests, a start without a display, and the end-to-end session against its
+# program (windows-x64, windows-x86). Then, for the 64-bit build, the click
+# benchmark (windows-x64-bench). The 64-bit programs run under Wine's 64-bit
+# loader; the 32-bit ones, the installers among them, under its 32-bit loader
+# in qemu's user-mode emulation (scripts/wine32.sh), since this kernel cannot
+# start 32-bit Linux programs. Each build ends with an NSIS installer and a ZIP
+# in its build directory. Prints the number of tests that passed as its last
+# line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 jobs=$(nproc)
-log=$(mktemp)
-passed=0
 started=$SECONDS
-# Once wine32 is installed, /usr/bin/wine wants the 32-bit loader: the 64-bit
-# one is called by its own name.
-wine64=/usr/lib/wine/wine64
-wine32=$PWD/scripts/wine32.sh
-export WINEDEBUG=-all
-# No menu entries or file associations on the host's desktop from the prefixes.
-export WINEDLLOVERRIDES=winemenubuilder.exe=d
 
-# While a prefix is made and while the installers run, the kernel hands 32-bit
+# While a prefix is made and while an installer runs, the kernel hands 32-bit
 # programs to qemu-i386 (binfmt_misc, flag F: the emulator is opened now, so
-# it serves inside any mount namespace). Removed again at the end.
+# it serves inside any mount namespace). Removed again for the tests, and at
+# the end.
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 binfmt=/proc/sys/fs/binfmt_misc
@@ -42,103 +38,72 @@ hand_i386_to_qemu() {
 stop_handing_i386() {
   if [ -e "$handler" ]; then echo -1 | "${sudo[@]}" tee "$handler" >/dev/null; fi
 }
-trap 'rm -f "$log"; stop_handing_i386' EXIT
+report=$(mktemp)
+trap 'rm -f "$report"; stop_handing_i386' EXIT
 
-# passed_in <log>: what a ctest run counted, once all its tests passed.
-passed_in() { sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$1"; }
-
-# make_prefix <build directory> <win64|win32>: the build's Wine prefix, made
-# once. A 64-bit one gets its 32-bit half too (the installers need it).
-make_prefix() {
-  local prefix=$PWD/$1/wineprefix arch=$2
-  [ -f "$prefix/.marrow-made" ] && return
-  echo "making the Wine prefix $prefix ($arch)"
-  rm -rf "$prefix"
-  mkdir -p "$prefix"
-  hand_i386_to_qemu
-  local loader=$wine64
-  [ "$arch" = win32 ] && loader=$wine32
-  WINEPREFIX=$prefix WINEARCH=$arch xvfb-run -a -s "-screen 0 800x600x24" bash -c \
-    '"$0" wineboot </dev/null >/dev/null 2>&1; wineserver -w' "$loader"
-  stop_handing_i386
-  touch "$prefix/.marrow-made"
-}
-
-# test_build <preset> <win64|win32> <wine> <Managed>: builds, makes its
-# prefix, runs its tests in one Wine server kept for the whole run (each
-# process start then costs a fraction of a second instead of seconds),
-# packages.
-test_build() {
-  local preset=$1 arch=$2 wine=$3 managed=$4 build=build-$1
-  echo "== $preset"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  make_prefix "$build" "$arch"
-  # Wine's own services are started first, away from the tests' output:
-  # started by a test, they would hold its output open, and ctest would wait
-  # for them. Xvfb has no window manager: Wine would wait two seconds for one
-  # whenever a window is hidden or destroyed, unless its windows are its own
-  # (unmanaged, <Managed> N). So for the 64-bit tests' own windows; the
-  # sessions below see the program as a user's window manager would, managed.
-  # Under the emulator, unmanaged windows do not always get the focus in time
-  # for the keyboard's tests: the 32-bit tests keep theirs managed (Y).
-  WINEPREFIX=$PWD/$build/wineprefix xvfb-run -a -s "-screen 0 800x600x24" bash -c \
-    'key="HKCU\\Software\\Wine\\X11 Driver";
-     wineserver -p; "$1" wineboot </dev/null >/dev/null 2>&1;
-     "$1" reg add "$key" /v Managed /d "$3" /f >/dev/null 2>&1;
-     ctest --preset "$2" -j "$0"; status=$?;
-     "$1" reg delete "$key" /v Managed /f >/dev/null 2>&1;
-     wineserver -k; exit $status' \
-    "$jobs" "$wine" "$preset" "$managed" | tee "$log"
-  passed=$((passed + $(passed_in "$log")))
-  # A start whose error box cannot be shown: no display, and no Wine server
-  # that has one.
-  WINEPREFIX=$PWD/$build/wineprefix bash tests/win32/start_without_display.sh "$wine" \
-    "$build/shell/marrow.exe"
-  passed=$((passed + 1))
-  (cd "$build" && cpack >/dev/null)
-}
-
-test_build windows-x64 win64 "$wine64" N
-
-# The click benchmark against the plain Win32 floor (bench/win32), 64-bit, in
-# a session of its own: figures only, no goal asserted. Each figure in
-# docs/performance.md comes from the same command.
-echo "== click benchmark under Wine, against the plain Win32 floor"
-bench=build-windows-x64/bench/win32/win32_click_bench.exe
-WINEPREFIX=$PWD/build-windows-x64/wineprefix xvfb-run -a -s "-screen 0 1280x1024x24" bash -c \
-  'wineserver -p; "$0" wineboot </dev/null >/dev/null 2>&1;
-   "$0" "$1" time 1 9 10 && "$0" "$1" time 25000 5 5 &&
-   "$0" "$1" memory marrow 25000 && "$0" "$1" memory floor 25000; status=$?;
-   wineserver -k; exit $status' "$wine64" "$bench" | tee build-windows-x64/bench-results.txt
-test_build windows-x86 win32 "$wine32" Y
-
-# The Linux build's end-to-end driver, against each Windows program.
-echo "== end to end under Wine"
+# The sessions against the Windows programs are the Linux build's test
+# end_to_end_windows: its driver first.
+echo "== the end-to-end driver (preset default)"
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs" --target e2e_tests close_window
-MARROW_E2E_PROGRAM=$PWD/build-windows-x64/shell/marrow.exe \
-  ctest --preset default -R '^end_to_end_windows$' | tee "$log"
-passed=$((passed + $(passed_in "$log")))
-echo "== end to end under Wine, 32-bit"
-MARROW_E2E_WINE=$wine32 MARROW_E2E_PROGRAM=$PWD/build-windows-x86/shell/marrow.exe \
-  ctest --preset default -R '^end_to_end_windows$' | tee "$log"
-passed=$((passed + $(passed_in "$log")))
 
-# The installers, 32-bit programs both: the uninstaller starts a copy of itself.
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows-x64/CMakeCache.txt)
-check_installer() { # check_installer <build directory> <win64|win32> <wine>
-  xvfb-run -a -s "-screen 0 800x600x24" bash tests/install/check_windows_installer.sh \
-    "$1/Marrow-$version-$2.exe" "$1/wineprefix" "$3" build | tee "$log"
-  grep -q '^installer .*: passed$' "$log"
-  passed=$((passed + 1))
+# counts <preset> <JUnit report>: "<passed> <failed> <skipped> <steps>" of the
+# preset's ctest run, as its report has them; the fixtures' set-up and
+# tear-down steps, which CTest runs as tests, counted apart.
+counts() {
+  python3 - "$2" <(ctest --preset "$1" --show-only=json-v1) <<'EOF'
+import json, sys
+import xml.etree.ElementTree as ET
+steps = {test["name"] for test in json.load(open(sys.argv[2]))["tests"]
+         if any(p["name"] in ("FIXTURES_SETUP", "FIXTURES_CLEANUP")
+                for p in test.get("properties", []))}
+passed = failed = skipped = done = 0
+for case in ET.parse(sys.argv[1]).getroot().iter("testcase"):
+    if case.get("name") in steps:
+        done += 1
+    elif case.get("status") == "run":
+        passed += 1
+    elif case.get("status") == "notrun":
+        skipped += 1
+    else:
+        failed += 1
+print(passed, failed, skipped, done)
+EOF
 }
-hand_i386_to_qemu
-check_installer build-windows-x64 win64 "$wine64"
-check_installer build-windows-x86 win32 "$wine32"
-stop_handing_i386
 
-ls -l build-windows-x64/shell/marrow.exe build-windows-x86/shell/marrow.exe \
-  build-windows-x64/Marrow-* build-windows-x86/Marrow-*
+passed=0
+# run_tests <test preset>: its tests in one Xvfb, counted; a failed test ends
+# the script.
+run_tests() {
+  local tests failed skipped steps
+  xvfb-run -a -s "-screen 0 800x600x24" ctest --preset "$1" -j "$jobs" --output-junit "$report"
+  read -r tests failed skipped steps < <(counts "$1" "$report")
+  echo "$1: $tests passed, $failed failed, $skipped skipped; $steps set-up and tear-down steps"
+  passed=$((passed + tests))
+}
+
+# test_build <preset>: builds, then runs its tests. The installer first: the
+# build's prefix is made with it, while 32-bit programs are handed to qemu. The
+# other tests without: through the handler, 32-bit Wine in the emulator starts
+# its processes three times slower, and the 32-bit session's window may miss
+# its minute.
+test_build() {
+  echo "== $1"
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j "$jobs"
+  hand_i386_to_qemu
+  run_tests "$1-installer"
+  stop_handing_i386
+  run_tests "$1"
+}
+
+test_build windows-x64
+# The click benchmark against the plain Win32 floor, 64-bit, in a session of
+# its own: figures only, no goal asserted. Each figure in docs/performance.md
+# comes from the same command.
+echo "== click benchmark under Wine, against the plain Win32 floor"
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows-x64-bench
+test_build windows-x86
+
 echo "windows: $((SECONDS - started)) s"
 echo "windows: $passed passed, 0 failed"

@@ -5,17 +5,17 @@
 # program's width belongs in), runs the end-to-end session against the
 # installed program, uninstalls silently and checks that nothing is left.
 #
-# Usage: check_windows_installer.sh <installer.exe> <wine prefix> <wine> <host build>
+# Usage: check_windows_installer.sh <installer.exe> <wine prefix> <wine>
 #   <wine prefix>  the build's prefix, copied (a 64-bit one must have been made
 #                  with 32-bit support: the installer is a 32-bit program)
 #   <wine>         the Wine that runs the installed program and reg.exe
 #                  (/usr/lib/wine/wine64, or scripts/wine32.sh)
-#   <host build>   the Linux build whose ctest has the test end_to_end_windows
+# The session is the Linux build's test end_to_end_windows (preset default).
 # The installer and the uninstaller run under scripts/wine32.sh; the uninstaller
 # starts a copy of itself, so 32-bit programs must be handed to qemu-i386 by
 # the kernel meanwhile (scripts/windows.sh registers that). Needs a display.
 set -euo pipefail
-installer=$(realpath "$1") template=$2 wine=$3 host_build=$4
+installer=$(realpath "$1") template=$2 wine=$3
 top=$(cd "$(dirname "$0")/../.." && pwd)
 wine32=$top/scripts/wine32.sh
 name=$(basename "$installer")
@@ -107,8 +107,9 @@ echo "installed: files, licence, Start Menu shortcuts and uninstall entry as exp
 
 echo "== $name: the session against the installed program"
 settle
-MARROW_E2E_WINE=$wine MARROW_E2E_PROGRAM=$folder/bin/marrow.exe MARROW_E2E_WINEPREFIX=$WINEPREFIX \
-  ctest --test-dir "$host_build" -R '^end_to_end_windows$' --output-on-failure >"$work/session.log" ||
+(cd "$top" && MARROW_E2E_WINE=$wine MARROW_E2E_PROGRAM=$folder/bin/marrow.exe \
+  MARROW_E2E_WINEPREFIX=$WINEPREFIX \
+  ctest --preset default -R '^end_to_end_windows$' --output-on-failure) >"$work/session.log" ||
   { cat "$work/session.log"; fail "the session against the installed program failed"; }
 grep -q '100% tests passed, 0 tests failed out of 1' "$work/session.log" ||
   { cat "$work/session.log"; fail "the session did not run"; }

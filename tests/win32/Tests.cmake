@@ -6,17 +6,43 @@ set(BUILD_GMOCK OFF)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 set(MARROW_TEST_DRIVER_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-# One Wine prefix for the build's tests, made once, and one Wine server that
-# stays for the whole run (see scripts/windows.sh).
-set(MARROW_WINE_ENVIRONMENT WINEDEBUG=-all WINEPREFIX=${PROJECT_BINARY_DIR}/wineprefix)
+# What differs between the 64- and the 32-bit build. The Wine that runs the
+# programs is the tool chain's emulator (cmake/toolchains/). Xvfb has no window
+# manager: Wine would wait two seconds for one whenever a window is hidden or
+# destroyed, unless its windows are its own (unmanaged, N); under qemu's
+# emulation, unmanaged windows do not always get the focus in time for the
+# keyboard's tests, so the 32-bit tests keep theirs managed (Y).
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(marrow_managed N)
+else()
+  set(marrow_managed Y)
+endif()
+set(MARROW_WINE_MANAGED ${marrow_managed} CACHE STRING
+    "Whether Wine's windows are managed (Y) or its own (N) while the tests run")
+set_property(CACHE MARROW_WINE_MANAGED PROPERTY STRINGS Y N)
+
+# The build's tests share one Wine prefix, made once, and one Wine server kept
+# for the whole run, so that each process start costs a fraction of a second
+# instead of seconds: CTest fixtures (tests/win32/CMakeLists.txt).
+# marrow_in_wine_prefix(<test>...): the tests run in that prefix, and make no
+# menu entries or file associations on the host's desktop; a function, not a
+# variable, since bench/ needs it too.
+function(marrow_in_wine_prefix)
+  set(environment WINEDEBUG=-all WINEPREFIX=${PROJECT_BINARY_DIR}/wineprefix
+                  WINEDLLOVERRIDES=winemenubuilder.exe=d)
+  set_tests_properties(${ARGN} PROPERTIES ENVIRONMENT "${environment}")
+endfunction()
+# A test in the shared server, with the windows set up for the tests.
+set(MARROW_WINE_FIXTURES wine_prefix wine_server wine_managed)
 
 # marrow_test(<executable> <label> <sources...>)
 function(marrow_test name label)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE gtest_main)
   add_test(NAME ${name} COMMAND ${name})
+  marrow_in_wine_prefix(${name})
   set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 600
-                                           ENVIRONMENT "${MARROW_WINE_ENVIRONMENT}")
+                                           FIXTURES_REQUIRED "${MARROW_WINE_FIXTURES}")
 endfunction()
 
 # marrow_form_test_runs(<executable>): the program's real windows, all cases
@@ -28,6 +54,7 @@ function(marrow_form_test_runs name)
   add_test(NAME ${name} COMMAND ${name})
   # One at a time: two of them on one display take the focus from each other,
   # and the keyboard's tests type into the other's window.
+  marrow_in_wine_prefix(${name})
   set_tests_properties(${name} PROPERTIES LABELS form TIMEOUT 600 RESOURCE_LOCK windows
-                                           ENVIRONMENT "${MARROW_WINE_ENVIRONMENT}")
+                                           FIXTURES_REQUIRED "${MARROW_WINE_FIXTURES}")
 endfunction()

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The Wine that a build's tests share, set up and torn down by CTest fixtures
+# (tests/win32/CMakeLists.txt), in the prefix that WINEPREFIX names.
+# Usage: wine.sh <wine> <step> [value]
+#   prefix <win64|win32>  makes the prefix, once: a 64-bit one gets its 32-bit
+#                         half too (the installer is a 32-bit program)
+#   start                 a Wine server kept until stop, with Wine's own services
+#   managed <Y|N>         whether a window manager manages Wine's windows
+#   managed-reset         that setting removed again: Wine's default (Y)
+#   stop                  the server and every process of the prefix ended
+set -euo pipefail
+wine=$1 step=$2
+key='HKCU\Software\Wine\X11 Driver'
+fail() { echo "wine.sh $step: $*" >&2; exit 1; }
+# Every Wine process here runs away from the test's output: one that kept it
+# open (the server, a service) would keep CTest waiting for its end.
+quietly() { "$@" </dev/null >/dev/null 2>&1; }
+
+case $step in
+  prefix)
+    if [ -f "$WINEPREFIX/.marrow-made" ]; then
+      echo "$WINEPREFIX: made before"
+      exit 0
+    fi
+    # Wine's 32-bit programs are started by the kernel, handed to qemu-i386
+    # (scripts/windows.sh registers that); without, the prefix is made half.
+    grep -qsx "interpreter $(command -v qemu-i386)" /proc/sys/fs/binfmt_misc/* ||
+      fail "the kernel does not hand 32-bit programs to qemu-i386 (binfmt_misc)"
+    echo "making the Wine prefix $WINEPREFIX ($3)"
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
+    WINEARCH=$3 quietly "$wine" wineboot || true
+    quietly wineserver -w
+    [ -f "$WINEPREFIX/system.reg" ] || fail "wineboot made no prefix"
+    touch "$WINEPREFIX/.marrow-made"
+    ;;
+  start)
+    # A server left by an earlier run would lend its services another display.
+    quietly wineserver -k || true
+    quietly wineserver -w || true
+    quietly wineserver -p || fail "no Wine server"
+    # Its services started now, not by the first test.
+    quietly "$wine" wineboot || fail "wineboot failed"
+    ;;
+  managed)
+    quietly "$wine" reg add "$key" /v Managed /d "$3" /f || fail "reg add failed"
+    ;;
+  managed-reset)
+    quietly "$wine" reg delete "$key" /v Managed /f || fail "reg delete failed"
+    ;;
+  stop)
+    quietly wineserver -k || true
+    quietly wineserver -w
+    ;;
+  *) fail "no such step" ;;
+esac
