@@ -2,7 +2,7 @@
 # The end-to-end session against a Windows program under Wine, in its own
 # Xvfb. Usage: windows.sh <e2e driver> <wine>
 # The program is given in the environment: MARROW_E2E_PROGRAM (a Windows
-# build's, by scripts/windows.sh; an installed one, by the installer checks),
+# build's, by its end_to_end test; an installed one, by the installer checks),
 # and may come with MARROW_E2E_WINE and MARROW_E2E_WINEPREFIX. Skipped (77)
 # when none is given; a program given must exist.
 set -u
