@@ -15,10 +15,13 @@ if [ ! -f "$program" ]; then
   echo "no program at $program"
   exit 1
 fi
-# The Windows build's own Wine prefix, with its Wine server kept for the run.
+# The Windows build's own Wine prefix, with its Wine server kept for the run
+# and Wine's own services started before the session's clock runs: started by
+# the program, in a prefix made moments before, they took most of its minute.
 export WINEPREFIX
 WINEPREFIX=${MARROW_E2E_WINEPREFIX:-$(cd "$(dirname "$program")/.." && pwd)/wineprefix}
 export WINEDEBUG=-all
 exec xvfb-run -a -s "-screen 0 800x600x24" bash -c \
-  'wineserver -p; "$@"; status=$?; wineserver -k; exit $status' -- \
+  'wineserver -p; "$3" wineboot </dev/null >/dev/null 2>&1;
+   "$@"; status=$?; wineserver -k; exit $status' -- \
   "$driver" -- "$wine" "$program"
