@@ -16,8 +16,6 @@
 #include <string_view>
 #include <vector>
 
-class MemoLines;
-
 namespace backend {
 
 using Window = TControl::Window;

@@ -2,23 +2,11 @@
 // the light and the dark scheme, and with the error box open.
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
-import { after, before, test } from 'node:test';
-import { formShown, launch, open, sites, startSite } from './harness.mjs';
+import { test } from 'node:test';
+import { browserAndSites, formShown, open } from './harness.mjs';
 
 const axe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
-let browser;
-let real;
-let throwing;
-before(async () => {
-  browser = await launch();
-  real = await startSite(sites.real);
-  throwing = await startSite(sites.throwing);
-});
-after(async () => {
-  await browser.close();
-  real.server.close();
-  throwing.server.close();
-});
+const env = browserAndSites('real', 'throwing');
 
 async function violations(page) {
   await page.addScriptTag({ path: axe });
@@ -32,7 +20,7 @@ async function violations(page) {
 // being the system's in each.
 for (const colorScheme of ['light', 'dark']) {
   test(`the page with the form has no violation, ${colorScheme}`, async () => {
-    const page = await open(browser, real.url);
+    const page = await open(env.browser, env.url.real);
     await page.emulateMedia({ colorScheme });
     await formShown(page);
     await page.locator('#Button_1_2').click();
@@ -49,7 +37,7 @@ for (const colorScheme of ['light', 'dark']) {
   });
 
   test(`the page with the error box open has no violation, ${colorScheme}`, async () => {
-    const page = await open(browser, throwing.url);
+    const page = await open(env.browser, env.url.throwing);
     await page.emulateMedia({ colorScheme });
     await formShown(page);
     await page.evaluate(() => Module._marrow_test_throwing_button_1_4(0));
@@ -60,8 +48,8 @@ for (const colorScheme of ['light', 'dark']) {
 
   test(`the page with the code panel, in the ${colorScheme} scheme, has no violation`, async () => {
     for (const width of [1280, 360]) {
-      const page = await browser.newPage({ viewport: { width, height: 800 }, colorScheme });
-      await page.goto(real.url);
+      const page = await env.browser.newPage({ viewport: { width, height: 800 }, colorScheme });
+      await page.goto(env.url.real);
       await formShown(page);
       await page.locator('#marrow-code [role="tabpanel"]').waitFor({ state: 'visible' });
       assert.deepEqual(await violations(page), [], `${width} px, before a click`);
@@ -77,7 +65,7 @@ for (const colorScheme of ['light', 'dark']) {
 }
 
 test('the page that says the program has ended has no violation', async () => {
-  const page = await open(browser, real.url);
+  const page = await open(env.browser, env.url.real);
   await formShown(page);
   await page.getByRole('button', { name: 'Close' }).click();
   await page.getByText('Marrow has ended').waitFor();

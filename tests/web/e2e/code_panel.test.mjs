@@ -4,21 +4,12 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { clickAt, expectedLines, formShown, launch, memoLines, open, sites, startSite,
+import { test } from 'node:test';
+import { browserAndSites, clickAt, expectedLines, formShown, memoLines, open, sites,
          top } from './harness.mjs';
 
 const data = JSON.parse(readFileSync(join(sites.real, 'marrow-code.json'), 'utf8'));
-let browser;
-let real;
-before(async () => {
-  browser = await launch();
-  real = await startSite(sites.real);
-});
-after(async () => {
-  await browser.close();
-  real.server.close();
-});
+const env = browserAndSites('real');
 
 async function panelShown(page) {
   await formShown(page);
@@ -44,7 +35,7 @@ function panel(page) {
 const tree = (path) => readFileSync(join(top, path), 'utf8');
 
 test('each click shows the files it ran, the handler\'s first, each the tree\'s text byte for byte', async () => {
-  const page = await open(browser, real.url);
+  const page = await open(env.browser, env.url.real);
   await panelShown(page);
   // Before any click: the form unit, with the four handlers.
   let shown = await panel(page);
@@ -112,7 +103,7 @@ test('the README\'s table of the files to read is the build\'s', () => {
 });
 
 test('arrow keys, Home and End walk the tabs; a copy of the code has no line numbers', async () => {
-  const page = await open(browser, real.url);
+  const page = await open(env.browser, env.url.real);
   await panelShown(page);
   await clickAt(page, 'Button_1_2');
   const files = data.buttons.find((button) => button.name === 'Button_1_2').files;
@@ -149,7 +140,7 @@ test('arrow keys, Home and End walk the tabs; a copy of the code has no line num
 });
 
 test('the panel never covers the window: beside it where there is room, below it where not', async () => {
-  const page = await open(browser, real.url);
+  const page = await open(env.browser, env.url.real);
   await panelShown(page);
   await clickAt(page, 'Button_1_2');
   for (let width = 320; width <= 1920; width += 40) {
@@ -190,9 +181,9 @@ test('without its data the panel says so, and the form works as ever', async () 
                              'shell/MarrowU.cpp': ['<img src=x onerror="window.hacked=1">\n'] } }),
     })],
   ]) {
-    const page = await browser.newPage({ viewport: { width: 1280, height: 700 } });
+    const page = await env.browser.newPage({ viewport: { width: 1280, height: 700 } });
     await page.route('**/marrow-code.json', answer);
-    await page.goto(real.url);
+    await page.goto(env.url.real);
     await formShown(page);
     const failed = page.locator('#marrow-code .marrow-code-failed');
     await failed.waitFor({ state: 'visible' });

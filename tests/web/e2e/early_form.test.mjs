@@ -3,21 +3,12 @@
 // in order; typed text); the program takes over the same elements without a
 // layout shift; and a first visit stays within its bytes.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { clickAt, expectedLines, formShown, launch, open, rectangles, sites, startSite,
+import { test } from 'node:test';
+import { browserAndSites, clickAt, expectedLines, formShown, open, rectangles,
          watchErrors } from './harness.mjs';
 
 const lines = expectedLines();
-let browser;
-let site;
-before(async () => {
-  browser = await launch();
-  site = await startSite(sites.real);
-});
-after(async () => {
-  await browser.close();
-  site.server.close();
-});
+const env = browserAndSites('real');
 
 // Layout shifts of the page from its start, as the browser reports them.
 const watchShifts = () => {
@@ -41,7 +32,7 @@ const formElements = () => {
 };
 
 test('clicks and typing before the program runs are kept; the program takes over the same form', async () => {
-  const page = watchErrors(await browser.newPage({ viewport: { width: 800, height: 600 } }));
+  const page = watchErrors(await env.browser.newPage({ viewport: { width: 800, height: 600 } }));
   await page.addInitScript(watchShifts);
   let release;
   const held = new Promise((done) => { release = done; });
@@ -50,7 +41,7 @@ test('clicks and typing before the program runs are kept; the program takes over
     await route.continue();
   });
   // Neither loaded nor parsed to the end (marrow.js is deferred): painted.
-  await page.goto(site.url, { waitUntil: 'commit' });
+  await page.goto(env.url.real, { waitUntil: 'commit' });
   await page.locator('#Form1').waitFor({ state: 'visible' });
 
   // The form of the definition, painted without the program.
@@ -98,7 +89,7 @@ test('clicks and typing before the program runs are kept; the program takes over
 });
 
 test('a first visit transfers at most 100 KB until its first click is answered', async () => {
-  const page = await open(browser, site.url);
+  const page = await open(env.browser, env.url.real);
   // Clicked as soon as the button is there; answered once its lines show.
   const bytes = await page.evaluate(() => new Promise((done) => {
     const memo = document.getElementById('Memo1');

@@ -7,6 +7,7 @@ import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'nod
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 import { serve } from '../../../scripts/serve.mjs';
 
@@ -86,6 +87,28 @@ export async function open(browser, url) {
 export async function startSite(folder) {
   const server = await serve(folder);
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+// What most test files share, started before their tests and closed after
+// them: Debian's Chromium (env.browser) and a server for each of the named
+// sites (env.url.real, env.url.throwing...).
+export function browserAndSites(...names) {
+  const env = { browser: null, url: {} };
+  const started = [];
+  before(async () => {
+    env.browser = await launch();
+    for (const name of names) {
+      const site = await startSite(sites[name]);
+      started.push(site);
+      env.url[name] = site.url;
+    }
+  });
+  after(async () => {
+    await env.browser?.close();
+    for (const site of started)
+      site.server.close();
+  });
+  return env;
 }
 
 // The form shown and the program running it (the page shows the form before

@@ -1,24 +1,15 @@
 // 10,000 clicks of Button_1_2 queued faster than they are handled: every line
 // is there and in order, and the page still answers.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { expectedLines, formShown, launch, open, sites, startSite } from './harness.mjs';
+import { test } from 'node:test';
+import { browserAndSites, expectedLines, formShown, open } from './harness.mjs';
 
-let browser;
-let site;
-before(async () => {
-  browser = await launch();
-  site = await startSite(sites.real);
-});
-after(async () => {
-  await browser.close();
-  site.server.close();
-});
+const env = browserAndSites('real');
 
 test('10,000 queued clicks: 250,000 lines, all in order, and the page answers', async () => {
   const clicks = 10000;
   const lines = expectedLines().Button_1_2;
-  const page = await open(browser, site.url);
+  const page = await open(env.browser, env.url.real);
   await formShown(page);
   const started = Date.now();
   // Each click a task of its own in the page's queue, as clicks faster than

@@ -3,28 +3,19 @@
 // button, and with every caption whole at a 16-pixel minimum font size and
 // with the text spacing of WCAG 1.4.12.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { expectedLines, formShown, launch, withPreferences, memoLines, rectangles, sites,
-         startSite } from './harness.mjs';
+import { test } from 'node:test';
+import { browserAndSites, expectedLines, formShown, memoLines, rectangles,
+         withPreferences } from './harness.mjs';
 
 const lines = expectedLines();
 const buttons = ['Button_1_1', 'Button_1_2', 'Button_1_3', 'Button_1_4'];
-let browser;
-let site;
-before(async () => {
-  browser = await launch();
-  site = await startSite(sites.real);
-});
-after(async () => {
-  await browser.close();
-  site.server.close();
-});
+const env = browserAndSites('real');
 
 async function shown(context) {
   const page = await context.newPage();
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error.message));
-  await page.goto(site.url);
+  await page.goto(env.url.real);
   await formShown(page);
   return page;
 }
@@ -48,7 +39,7 @@ const screens = [
 
 for (const screen of screens) {
   test(`${screen.name}: the whole window in view, in proportion; each button works`, async () => {
-    const context = await browser.newContext({
+    const context = await env.browser.newContext({
       viewport: { width: screen.width, height: screen.height }, hasTouch: screen.touch,
       isMobile: screen.touch, deviceScaleFactor: screen.touch ? 2 : 1 });
     const page = await shown(context);
@@ -129,7 +120,7 @@ for (const setting of settings) {
             document.head.append(sheet);
           });
         }, spacing);
-      await page.goto(site.url);
+      await page.goto(env.url.real);
       await formShown(page);
       await page.evaluate(() => document.fonts.ready);
       const seen = await page.evaluate((names) => names.map((name) => {

@@ -3,28 +3,13 @@
 // closed by its close box; the same table of expected lines as on Linux and
 // under Wine.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { clickAt, expectedLines, formShown, launch, memoLines, open, rectangles, sites,
-         startSite } from './harness.mjs';
+import { test } from 'node:test';
+import { browserAndSites, clickAt, expectedLines, formShown, memoLines, open,
+         rectangles } from './harness.mjs';
 
 const lines = expectedLines();
 const buttons = ['Button_1_1', 'Button_1_2', 'Button_1_3', 'Button_1_4'];
-let browser;
-let real;
-let throwing;
-let broken;
-
-before(async () => {
-  browser = await launch();
-  real = await startSite(sites.real);
-  throwing = await startSite(sites.throwing);
-  broken = await startSite(sites.broken);
-});
-after(async () => {
-  await browser.close();
-  for (const site of [real, throwing, broken])
-    site.server.close();
-});
+const env = browserAndSites('real', 'throwing', 'broken');
 
 function permutations(items) {
   if (items.length <= 1)
@@ -34,7 +19,7 @@ function permutations(items) {
 }
 
 test('the form is the window of its definition', async () => {
-  const page = await open(browser, real.url);
+  const page = await open(env.browser, env.url.real);
   await formShown(page);
   assert.equal(await page.title(), 'Form1');
   const client = await page.locator('#Form1').boundingBox();
@@ -107,7 +92,7 @@ test('the form is the window of its definition', async () => {
 });
 
 test('every order of clicks appends each button\'s lines in that order', async () => {
-  const page = await open(browser, real.url);
+  const page = await open(env.browser, env.url.real);
   for (const order of permutations(buttons)) {
     await page.reload();
     await formShown(page);
@@ -122,7 +107,7 @@ test('every order of clicks appends each button\'s lines in that order', async (
 });
 
 test('typed text stays, the lines follow it; selection and caret stay', async () => {
-  const page = await open(browser, real.url);
+  const page = await open(env.browser, env.url.real);
   await formShown(page);
   await clickAt(page, 'Memo1');
   await page.keyboard.press('Control+End');
@@ -146,7 +131,7 @@ test('typed text stays, the lines follow it; selection and caret stay', async ()
 });
 
 test('Tab walks the tab order, Space and Enter press a button, Ctrl+A selects the memo', async () => {
-  const page = await open(browser, real.url);
+  const page = await open(env.browser, env.url.real);
   await formShown(page);
   await clickAt(page, 'Memo1');
   const focused = () => page.evaluate(() => document.activeElement.id);
@@ -180,7 +165,7 @@ test('Tab walks the tab order, Space and Enter press a button, Ctrl+A selects th
 });
 
 test('a handler\'s exception shows the error box; after OK the page goes on', async () => {
-  const page = await open(browser, throwing.url);
+  const page = await open(env.browser, env.url.throwing);
   await formShown(page);
   const kinds = [
     ['Something failed €', 'Escape'],
@@ -216,7 +201,7 @@ test('a handler\'s exception shows the error box; after OK the page goes on', as
 });
 
 test('the close box ends the program with exit code 0, and it can start again', async () => {
-  const page = await open(browser, real.url);
+  const page = await open(env.browser, env.url.real);
   await formShown(page);
   await page.getByRole('button', { name: 'Close' }).click();
   const status = page.locator('#marrow-status');
@@ -229,7 +214,7 @@ test('the close box ends the program with exit code 0, and it can start again', 
 });
 
 test('a failed start shows its box, then the end with exit code 2', async () => {
-  const page = await open(browser, broken.url);
+  const page = await open(env.browser, env.url.broken);
   const box = page.getByRole('alertdialog');
   await box.waitFor({ state: 'visible' });
   assert.match(await box.locator('.marrow-box-text').textContent(),
@@ -242,7 +227,7 @@ test('a failed start shows its box, then the end with exit code 2', async () => 
 });
 
 test('the close box is reached with Tab from the page, and Enter or Space ends the program', async () => {
-  const page = await open(browser, real.url);
+  const page = await open(env.browser, env.url.real);
   for (const key of ['Enter', 'Space']) {
     await page.reload();
     await formShown(page);
@@ -255,7 +240,7 @@ test('the close box is reached with Tab from the page, and Enter or Space ends t
 });
 
 test('after each click a polite live region says once how many lines it added', async () => {
-  const page = await open(browser, real.url);
+  const page = await open(env.browser, env.url.real);
   await formShown(page);
   const region = page.locator('.marrow-window [role="status"][aria-live="polite"]');
   await page.evaluate(() => {
@@ -276,7 +261,7 @@ test('after each click a polite live region says once how many lines it added', 
 });
 
 test('Ctrl+Z after a click takes back the user\'s typing, never the program\'s lines', async () => {
-  const page = await open(browser, real.url);
+  const page = await open(env.browser, env.url.real);
   await formShown(page);
   const memo = () => page.evaluate(() => document.getElementById('Memo1').value);
   await clickAt(page, 'Memo1');
@@ -326,7 +311,7 @@ const hiddenPage = () => {
 };
 
 test('in a hidden page the lines held back reach the memo within a bounded time', async () => {
-  const page = await open(browser, real.url);
+  const page = await open(env.browser, env.url.real);
   await page.addInitScript(hiddenPage);
   const cases = [
     { name: 'clicked while hidden', hideFirst: true },
