@@ -4,10 +4,14 @@
 
 #include <QApplication>
 
+#include <chrono>
 #include <clocale>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -46,4 +50,30 @@ Toolkit::Toolkit(int& argc, char** argv)
     QGuiApplication::setDesktopFileName("marrow");
 }
 
-Toolkit::~Toolkit() = default;
+// Qt 6.4's Wayland client can deadlock as it disconnects: its event thread,
+// told to stop just after the main thread prepared a read for it, ends
+// without cancelling that read, and the frame callbacks' thread then waits for
+// it for ever. Nothing of the run is left to lose by then: its windows are
+// gone and its exit code is known.
+Toolkit::~Toolkit()
+{
+    constexpr std::chrono::seconds limit{2};
+    std::mutex mutex;
+    std::condition_variable condition;
+    bool ended = false;
+    std::thread watchdog([&, code = exit_code_] {
+        std::unique_lock lock(mutex);
+        if (!condition.wait_for(lock, limit, [&] { return ended; })) {
+            std::fprintf(stderr, "%s: the toolkit did not end within %lld s; ending without it\n",
+                         program.c_str(), static_cast<long long>(limit.count()));
+            std::_Exit(code);
+        }
+    });
+    application_.reset();
+    {
+        const std::lock_guard lock(mutex);
+        ended = true;
+    }
+    condition.notify_one();
+    watchdog.join();
+}

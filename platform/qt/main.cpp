@@ -59,11 +59,12 @@ int main(int argc, char* argv[])
         }
     }
 
-    const Toolkit toolkit(argc, argv);
+    Toolkit toolkit(argc, argv);
 
     const TerminationSignals termination(CloseEverything);
     // The toolkit's loop blocks: the run has ended when RunWinMain returns.
     int exit_code = EXIT_FAILURE;
     RunWinMain([&exit_code](int code) { exit_code = code; });
+    toolkit.SetExitCode(exit_code);
     return exit_code;
 }
