@@ -15,15 +15,12 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head 
 
 suffix=""
 [ "$scale" = 1 ] || suffix="@${scale}x"
-# Button centres from the form definition: left + width/2, top + height/2.
+# Each button pressed from the keyboard as a user reaches it: the focus starts
+# in the memo, the first of the definition's tab order, and Tab goes on to the
+# buttons in their order.
+xdotool windowfocus --sync "$window"
 for number in 1 2 3 4; do
-  read -r x y < <(awk -v name="Button_1_$number" '
-    $0 ~ "name=\"" name "\"" { found = 1 }
-    found && /<x>/ { gsub(/[^0-9]/, ""); x = $0 }
-    found && /<y>/ { gsub(/[^0-9]/, ""); y = $0 }
-    found && /<width>/ { gsub(/[^0-9]/, ""); w = $0 }
-    found && /<height>/ { gsub(/[^0-9]/, ""); print int(x + w / 2), int(y + $0 / 2); exit }' shell/MarrowU.ui)
-  xdotool mousemove $((x * scale)) $((y * scale)) click 1
+  xdotool key Tab space
   sleep 0.5
   import -window "$window" "docs/Button_1_${number}${suffix}.png"
 done
