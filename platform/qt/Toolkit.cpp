@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -61,19 +63,27 @@ Toolkit::~Toolkit()
     std::mutex mutex;
     std::condition_variable condition;
     bool ended = false;
-    std::thread watchdog([&, code = exit_code_] {
-        std::unique_lock lock(mutex);
-        if (!condition.wait_for(lock, limit, [&] { return ended; })) {
-            std::fprintf(stderr, "%s: the toolkit did not end within %lld s; ending without it\n",
-                         program.c_str(), static_cast<long long>(limit.count()));
-            std::_Exit(code);
-        }
-    });
+    std::optional<std::thread> watchdog;
+    try {
+        watchdog.emplace([&, code = exit_code_] {
+            std::unique_lock lock(mutex);
+            if (!condition.wait_for(lock, limit, [&] { return ended; })) {
+                std::fprintf(stderr,
+                             "%s: the toolkit did not end within %lld s; ending without it\n",
+                             program.c_str(), static_cast<long long>(limit.count()));
+                std::_Exit(code);
+            }
+        });
+    } catch (const std::system_error&) {
+        // No thread to spare: the teardown goes unwatched, as the toolkit's own.
+    }
     application_.reset();
+    if (!watchdog)
+        return;
     {
         const std::lock_guard lock(mutex);
         ended = true;
     }
     condition.notify_one();
-    watchdog.join();
+    watchdog->join();
 }
