@@ -8,7 +8,7 @@ wine=$1 program=$2
 output=$(mktemp)
 # The server this start brings up has no display: ended with the test, so that
 # it lends none of its processes to the next test's programs.
-trap 'rm -f "$output"; wineserver -k 2>/dev/null; wineserver -w' EXIT
+trap 'rm -f "$output"; bash "$(dirname "$0")/wine.sh" "$wine" stop' EXIT
 env -u DISPLAY -u WAYLAND_DISPLAY timeout 120 "$wine" "$program" 2>"$output" >/dev/null </dev/null
 status=$?
 # Wine's own complaints about the missing display aside.

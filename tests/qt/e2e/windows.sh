@@ -16,16 +16,16 @@ if [ ! -f "$program" ]; then
   exit 1
 fi
 # The Windows build's own Wine prefix, with a Wine server of this display's
-# kept for the run, and Wine's own services started before the session's clock
-# runs: started by the program, in a prefix made moments before, they took
-# most of its minute. A server still running in the prefix is ended first:
-# one started without a display (a test before this one) would lend the
-# program its display-less desktop, and the window would never show.
+# kept for the session, started as the Windows tests' fixture starts theirs
+# (tests/win32/wine.sh): a server still running in the prefix ended first (one
+# started without a display would lend the program its display-less desktop,
+# and the window would never show), and Wine's own services started before
+# the session's clock runs (started by the program, in a prefix made moments
+# before, they took most of its minute).
 export WINEPREFIX
 WINEPREFIX=${MARROW_E2E_WINEPREFIX:-$(cd "$(dirname "$program")/.." && pwd)/wineprefix}
 export WINEDEBUG=-all
+wine_steps=$(cd "$(dirname "$0")/../../win32" && pwd)/wine.sh
 exec xvfb-run -a -s "-screen 0 800x600x24" bash -c \
-  'wineserver -k 2>/dev/null; wineserver -w;
-   wineserver -p; "$3" wineboot </dev/null >/dev/null 2>&1;
-   "$@"; status=$?; wineserver -k; exit $status' -- \
-  "$driver" -- "$wine" "$program"
+  'bash "$0" "$3" start || exit 1; "$@"; status=$?; bash "$0" "$3" stop; exit $status' \
+  "$wine_steps" "$driver" -- "$wine" "$program"
