@@ -25,7 +25,7 @@ test('10,000 queued clicks: 250,000 lines, all in order, and the page answers', 
   // Waits for the whole text's length: a cheap look, where splitting ten
   // megabytes of text at each poll took the page's time from the clicks.
   await page.waitForFunction((length) => document.getElementById('Memo1').value.length >= length,
-                             expected.join("\n").length, { timeout: 600000, polling: 1000 });
+                             expected.join('\n').length, { timeout: 600000, polling: 1000 });
   const seconds = (Date.now() - started) / 1000;
 
   const text = await page.evaluate(() => document.getElementById('Memo1').value);
