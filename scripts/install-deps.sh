@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ pkg-config
+  # one compiler cache for every build and every clone (CMakeLists.txt)
+  ccache
   # the toolkit under the platform layer
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   # renders the SVG icon at build time: the desktop's PNG icons and the Windows .ico

@@ -2,11 +2,23 @@
 # Installs what is missing, then builds and runs every test: in a normal build,
 # in one with AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz target
 # (clang, libFuzzer) for a bounded number of inputs, the browser build (web),
-# each a CMake preset; and the Windows builds (scripts/windows.sh). Ends with one line that counts the
-# tests of all runs.
+# each a CMake preset; and the Windows builds (scripts/windows.sh). Ends with
+# each stage's time, one line a stage, and one line that counts the tests of
+# all runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# Each stage's time, printed at the end.
+times=()
+stage_started=$SECONDS
+# stage_done <name>: the time since the previous stage ended.
+stage_done() {
+  times+=("$(printf '%-13s %5d s' "$1" $((SECONDS - stage_started)))")
+  stage_started=$SECONDS
+}
+
 bash scripts/install-deps.sh
+stage_done install-deps
 
 jobs=$(nproc)
 passed=0
@@ -25,6 +37,7 @@ run_suite() {
   total=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log")
   rm -f "$log"
   passed=$((passed + total))
+  stage_done "$preset"
 }
 
 run_suite default all
@@ -36,11 +49,20 @@ CC=clang CXX=clang++ run_suite fuzz conversion_fuzzer definition_fuzzer
 run_suite web all
 (cd build-web && cpack >/dev/null)
 ls -l build-web/Marrow-*-web.zip
+stage_done "web package"
 
 windows_log=$(mktemp)
 bash scripts/windows.sh | tee "$windows_log"
 passed=$((passed + $(sed -n 's/^windows: \([0-9]*\) passed, 0 failed$/\1/p' "$windows_log")))
+# The Windows stage's own parts, as scripts/windows.sh timed them.
+mapfile -t windows_times < <(sed -n 's/^time: //p' "$windows_log")
 rm -f "$windows_log"
+stage_done windows
+times+=("${windows_times[@]/#/  }")
+
+echo "== times"
+printf '%s\n' "${times[@]}"
+printf '%-13s %5d s\n' total "$SECONDS"
 
 # Reached only when every run passed: a failing ctest ends the script above.
 echo "ctest: $passed passed, 0 failed"

@@ -88,6 +88,7 @@ run_tests() {
 # its processes three times slower, and the 32-bit session's window may miss
 # its minute.
 test_build() {
+  local started=$SECONDS
   echo "== $1"
   cmake --preset "$1" >/dev/null
   cmake --build --preset "$1" -j "$jobs"
@@ -95,6 +96,7 @@ test_build() {
   run_tests "$1-installer"
   stop_handing_i386
   run_tests "$1"
+  echo "time: $(printf '%-13s %5d s' "$1" $((SECONDS - started)))"
 }
 
 test_build windows-x64
@@ -102,7 +104,9 @@ test_build windows-x64
 # its own: figures only, no goal asserted. Each figure in docs/performance.md
 # comes from the same command.
 echo "== click benchmark under Wine, against the plain Win32 floor"
+bench_started=$SECONDS
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows-x64-bench
+echo "time: $(printf '%-13s %5d s' windows-bench $((SECONDS - bench_started)))"
 test_build windows-x86
 
 echo "windows: $((SECONDS - started)) s"
