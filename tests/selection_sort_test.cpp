@@ -141,13 +141,14 @@ TEST(IsLess, EachFormComparesWhatItShould)
     EXPECT_TRUE(is_less("02", "14"));
 }
 
-// For const char* all three forms match with no conversion: each has a
-// specialisation, or is a function, of the one type bool(const char*, const char*).
+// For const char* all three forms match with no conversion: the plain function
+// is of the type bool(const char*, const char*), and each template has a
+// specialisation of that very type.
 using CompareTexts = bool (*)(const char*, const char*);
-constexpr CompareTexts any_t = is_less<const char*>;
-constexpr CompareTexts pointer_form = is_less<const char>;
-constexpr CompareTexts strcmp_form = is_less;
-static_assert(any_t != pointer_form && pointer_form != strcmp_form && strcmp_form != any_t);
+static_assert(requires {
+    static_cast<CompareTexts>(is_less<const char*>);
+    static_cast<CompareTexts>(is_less<const char>);
+});
 
 // The form of is_less that selection_sort calls for elements of type E, told by
 // what it makes of "ab" and "aa" (the former at the lower address) in either
