@@ -25,8 +25,9 @@ template <> inline std::string value_to_string<bool>(bool flag)
 template <> std::string value_to_string<AnsiString>(AnsiString text);
 
 // The value of type T that text holds, in T's stream form. The whole text must
-// be one value, leading white space allowed; otherwise throws
-// std::invalid_argument.
+// be one value, with whatever T's extraction skips in it allowed: white space in
+// front for the standard types, before each part for Bruch ("1 / 2"). Anything
+// left over, white space included, makes it throw std::invalid_argument.
 template <class T> T string_to_value(std::string text)
 {
     std::istringstream stream(text);

@@ -4,7 +4,8 @@
 
 // >, <=, >= and != for any T, from T's own < and ==. Each calls that operation
 // exactly once. In a namespace of their own, so that they compete with other
-// types' operators only where a using-directive asks for them.
+// types' operators only where a using-directive or using-declaration brings
+// them in.
 namespace relational {
 
 // The nested requirements say what a compound requirement ({ x < y } -> ...)

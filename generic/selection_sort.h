@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-// The comparison that selection_sort calls, in three forms.
+// The comparison that selection_sort calls, in three forms. Which one a call
+// takes follows from the argument types by the rules of overload resolution,
+// not from what the author meant.
 
 // Any T with <.
 template <class T> bool is_less(T a, T b)
@@ -16,12 +18,17 @@ template <class T> bool is_less(T* a, T* b)
     return *a < *b;
 }
 
-// Character strings are ordered by strcmp. For const char* elements this form
-// and the pointer form match exactly, and the one that is no template wins.
-// For char* elements it does not: the pointer form takes char* exactly, this
-// one only after a conversion to const char*, so the pointer form is called
-// and compares first characters only. Which overload a call picks follows from
-// the argument types, not from what the author meant.
+// Character strings are ordered by strcmp.
+// For const char* elements all three forms match exactly, with no conversion:
+// the first with T = const char*, the pointer form with T = const char, and
+// this one. With the conversions equal, a function that is no template wins
+// over template specialisations, so this one is called.
+// For char* elements both templates match by identity (T = char*, T = char);
+// this one needs a qualification conversion to const char*. That ranks as an
+// exact match too, but identity counts as a subsequence of any other conversion
+// sequence and so as the better one; conversions are compared before anything
+// else, so a template is called. Of the two, partial ordering prefers the more
+// specialised pointer form, which compares first characters only.
 inline bool is_less(const char* a, const char* b)
 {
     return std::strcmp(a, b) < 0;
@@ -37,7 +44,8 @@ template <class T> void swap_elements(T& a, T& b)
 
 // Sorts items[0, count) into ascending order by is_less; a count below 2
 // leaves items untouched. n(n-1)/2 comparisons, n-1 exchanges.
-// Requires: T copyable, is_less(T, T).
+// Requires: T copyable; is_less(T, T) a strict weak order, without which
+// "ascending" means nothing (Bruch's < is none).
 template <class T> void selection_sort(T items[], int count)
 {
     // Invariant: items[0, i) holds the i smallest elements, in order.

@@ -20,6 +20,8 @@ void TForm1::Button_1_1Click(TObject*)
 
 void TForm1::Button_1_2Click(TObject*)
 {
+    // The program's own conversions, then the lexical-cast ones, "2 b)" before
+    // the "2 a)" values: the order in which the memo has always shown them.
     exercise_2a();
     exercise_2b();
     exercise_2c();

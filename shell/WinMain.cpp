@@ -15,6 +15,10 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         Exception exception(error.what());
         Application->ShowException(&exception);
     } catch (...) {
+        // Nothing is known of this one, so the box stays empty. Throwing the
+        // Exception and catching it again adds nothing and is not a pattern to
+        // follow: one made in place, as above, would show the same box. It is
+        // kept as the program has always done it.
         try {
             throw Exception("");
         } catch (Exception& exception) {

@@ -1,5 +1,8 @@
 #include "generic/Bruch.h"
 
+#include "generic/maximum.h"
+#include "generic/selection_sort.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -37,6 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
         Comparison{{1, 2}, {2, 4}, false, true}, Comparison{{2, 4}, {1, 2}, false, true},
         // A negative denominator is not moved to the numerator: -2 < 2.
         Comparison{{1, 2}, {1, -2}, true, false}, Comparison{{1, -2}, {1, 2}, false, false},
+        // Both negative: the order of the values again.
+        Comparison{{1, -2}, {1, -3}, true, false}, Comparison{{2, -4}, {1, -2}, false, true},
         // A zero denominator is not special.
         Comparison{{1, 0}, {2, 0}, false, true}, Comparison{{0, 0}, {7, 3}, false, true},
         Comparison{{7, 3}, {0, 0}, false, true},
@@ -49,6 +54,28 @@ INSTANTIATE_TEST_SUITE_P(
         Comparison{{min32, max32}, {max32, min32}, false, false},
         Comparison{{max32, min32}, {1, 1}, false, false},
         Comparison{{min32, min32}, {min32, max32}, true, false}));
+
+// Across denominators of both signs, or with a zero one, < is not the order of
+// the values and == no equivalence, so what needs a strict weak order gets none.
+TEST(BruchOrder, NoStrictWeakOrderAcrossSignsOrWithAZeroDenominator)
+{
+    // -1/2 is less than 1/2 in value, not by <, and maximum picks it.
+    EXPECT_FALSE((Bruch{1, -2} < Bruch{1, 2}));
+    EXPECT_EQ(maximum(Bruch{1, -2}, Bruch{1, 2}).denominator, -2);
+
+    // 0|0 equals both, the two are not equal.
+    EXPECT_TRUE((Bruch{0, 0} == Bruch{1, 3}));
+    EXPECT_TRUE((Bruch{0, 0} == Bruch{2, 3}));
+    EXPECT_FALSE((Bruch{1, 3} == Bruch{2, 3}));
+
+    // A cycle, a < b < c < a: in whatever order a sort leaves the three, one
+    // of them stands after a fraction that it is less than.
+    const Bruch a{1, 2}, b{1, -1}, c{-2, 1};
+    EXPECT_TRUE(a < b && b < c && c < a);
+    Bruch items[] = {a, b, c};
+    selection_sort(items, 3);
+    EXPECT_TRUE(items[2] < items[1] || items[1] < items[0] || items[2] < items[0]);
+}
 
 TEST(BruchText, WritesNumeratorBarDenominator)
 {
@@ -100,6 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         Read{"1|2", true, false, true, {1, 2}, ""}, Read{"1x2", true, false, true, {1, 2}, ""},
         Read{"1 / 2", true, false, true, {1, 2}, ""},
         Read{"  1 /\t2", true, false, true, {1, 2}, ""},
+        // A blank is skipped, never the separator; a digit can be.
+        Read{"3 4 5", true, false, true, {3, 5}, ""}, Read{"1 2", true, true, true, {}, ""},
         Read{"-1/-2", true, false, true, {-1, -2}, ""}, Read{"1-2", true, false, true, {1, 2}, ""},
         Read{"1--2", true, false, true, {1, -2}, ""}, Read{"1/2x", true, false, false, {1, 2}, "x"},
         Read{"1/2 ", true, false, false, {1, 2}, " "}, Read{"einhalb", true, true, false, {}, ""},

@@ -1,9 +1,12 @@
 #include "conversion/conversions.h"
 
+#include "conversion/sixteen_digits.h"
 #include "generic/Bruch.h"
 
+#include <boost/lexical_cast.hpp>
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 namespace {
@@ -45,8 +48,10 @@ template <class T> struct Accepted
 
 TEST(StringToValue, AcceptsWholeTexts)
 {
-    const Accepted<Bruch> fractions[] = {
-        {"1/2", {1, 2}}, {"3/4", {3, 4}}, {"1 / 2", {1, 2}}, {"1|2", {1, 2}}, {" 1/2", {1, 2}}};
+    // Whatever Bruch's extraction skips is allowed: blanks before each part.
+    const Accepted<Bruch> fractions[] = {{"1/2", {1, 2}},  {"3/4", {3, 4}},  {"1 / 2", {1, 2}},
+                                         {"1|2", {1, 2}},  {" 1/2", {1, 2}}, {"1/ 2", {1, 2}},
+                                         {"3 4 5", {3, 5}}};
     for (const auto& [text, value] : fractions) {
         const Bruch read = string_to_value<Bruch>(text);
         EXPECT_EQ(read.numerator, value.numerator) << text;
@@ -83,6 +88,7 @@ TEST(StringToValue, RejectsWithTheTextInTheMessage)
         {"Bruch", "17", Convert<Bruch>},
         {"Bruch", "1/2x", Convert<Bruch>},
         {"Bruch", "1/2 ", Convert<Bruch>},
+        {"Bruch", "1 2", Convert<Bruch>},
         {"Bruch", "", Convert<Bruch>},
         {"int", "eins", Convert<int>},
         {"int", "17 ", Convert<int>},
@@ -103,6 +109,17 @@ TEST(StringToValue, RejectsWithTheTextInTheMessage)
             EXPECT_STREQ(error.what(), message.c_str()) << c.type;
         }
     }
+}
+
+TEST(StringToValue, APositionQueryAtTheEndOfTheTextFails)
+{
+    // Why string_to_value counts an extraction that reached the end as whole.
+    std::istringstream stream("17");
+    int value = 0;
+    stream >> value;
+    ASSERT_FALSE(stream.fail());
+    ASSERT_TRUE(stream.eof());
+    EXPECT_EQ(stream.tellg(), std::streampos(-1));
 }
 
 TEST(StringToValue, AnsiStringNeverFails)
@@ -126,6 +143,23 @@ TEST(StringToBool, ExactWordsOnly)
         EXPECT_EQ(string_to_bool(c.text, ok), c.result) << c.text;
         EXPECT_EQ(ok, c.ok) << c.text;
     }
+}
+
+// What the lexical-cast runs rely on from the library.
+TEST(LexicalCast, WritesWhatTheRunsSay)
+{
+    using boost::lexical_cast;
+    // 17 significant digits of its own; the wrapper's insertion gives 16.
+    EXPECT_EQ(lexical_cast<std::string>(1.2345), "1.2344999999999999");
+    EXPECT_EQ(lexical_cast<std::string>(SixteenDigits{1.2345}), "1.2345");
+    // bool as digits.
+    EXPECT_EQ(lexical_cast<std::string>(true), "1");
+    EXPECT_EQ(lexical_cast<std::string>(false), "0");
+    // An array of characters as a pointer to its first: up to the NUL, as the
+    // char* is.
+    char text[] = "ab\0cd";
+    EXPECT_EQ(lexical_cast<std::string>(text), "ab");
+    EXPECT_EQ(lexical_cast<std::string>(static_cast<char*>(text)), "ab");
 }
 
 } // namespace

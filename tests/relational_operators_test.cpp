@@ -130,6 +130,75 @@ static_assert(!has_derived_relations<NoOrder>);
 
 } // namespace with_templates
 
+// The operators from here on are only named in unevaluated operands (clang:
+// not emitted).
+
+// Shaped like Bruch for the operator lookup: a plain == at namespace scope and
+// no != of its own; its == is noexcept, the template != is not, so noexcept of
+// an expression tells which of the two it calls.
+struct PlainEquality
+{
+    int value;
+};
+[[maybe_unused]] bool operator==(const PlainEquality& x, const PlainEquality& y) noexcept
+{
+    return x.value == y.value;
+}
+
+namespace with_templates {
+
+// a != b: the template and the rewritten !(a == b) both match exactly; the
+// rewritten one wins, being no template. Called by name, the template runs.
+constexpr PlainEquality a{1}, b{2};
+static_assert(noexcept(a != b));
+static_assert(!noexcept(operator!=(a, b)));
+
+} // namespace with_templates
+
+// The nested requirements of the concepts mean what the compound requirement
+// { x < y } -> std::convertible_to<bool> would.
+template <class T>
+concept compound_less_than_comparable = requires(const T& x, const T& y)
+{
+    {
+        x < y
+        } -> std::convertible_to<bool>;
+};
+
+struct VoidLess
+{
+    [[maybe_unused]] friend void operator<(const VoidLess&, const VoidLess&) {}
+};
+struct ExplicitTruth
+{
+    explicit operator bool() const { return true; }
+};
+struct ExplicitLess
+{
+    [[maybe_unused]] friend ExplicitTruth operator<(const ExplicitLess&, const ExplicitLess&)
+    {
+        return {};
+    }
+};
+struct ReferenceLess
+{
+    [[maybe_unused]] friend const bool& operator<(const ReferenceLess&, const ReferenceLess&)
+    {
+        static const bool result = false;
+        return result;
+    }
+};
+
+template <class... T> constexpr bool nested_as_compound()
+{
+    return ((relational::less_than_comparable<T> == compound_less_than_comparable<T>)&&...);
+}
+static_assert(nested_as_compound<int, Bruch, Probe, with_templates::NoOrder, VoidLess, ExplicitLess,
+                                 ReferenceLess>());
+static_assert(relational::less_than_comparable<ReferenceLess> &&
+              !relational::less_than_comparable<ExplicitLess> &&
+              !relational::less_than_comparable<VoidLess>);
+
 // Outside the namespace's reach, nothing is derived.
 template <class T>
 concept has_greater = requires(const T& a)

@@ -141,4 +141,44 @@ TEST(IsLess, EachFormComparesWhatItShould)
     EXPECT_TRUE(is_less("02", "14"));
 }
 
+// For const char* all three forms match with no conversion: the plain function
+// is of the type bool(const char*, const char*), and each template has a
+// specialisation of that very type.
+using CompareTexts = bool (*)(const char*, const char*);
+static_assert(requires {
+    static_cast<CompareTexts>(is_less<const char*>);
+    static_cast<CompareTexts>(is_less<const char>);
+});
+
+// The form of is_less that selection_sort calls for elements of type E, told by
+// what it makes of "ab" and "aa" (the former at the lower address) in either
+// order: strcmp sorts the one pair, first characters neither, addresses the other.
+template <class E> std::string FormCalledForElementsOf()
+{
+    char text[] = "ab\0aa";
+    const E ab = text, aa = text + 3;
+    E forward[] = {ab, aa};
+    selection_sort(forward, 2);
+    E backward[] = {aa, ab};
+    selection_sort(backward, 2);
+    const bool forward_swapped = forward[0] == aa, backward_swapped = backward[0] == ab;
+    if (forward_swapped && !backward_swapped)
+        return "strcmp";
+    if (!forward_swapped && !backward_swapped)
+        return "first characters";
+    if (!forward_swapped && backward_swapped)
+        return "addresses";
+    return "none of the three";
+}
+
+TEST(IsLess, TheFormThatSelectionSortCalls)
+{
+    // const char*: the plain function, which wins over the templates on a tie.
+    EXPECT_EQ(FormCalledForElementsOf<const char*>(), "strcmp");
+    // char*: the plain function needs a qualification conversion and loses to
+    // the templates' identity; the pointer form wins over the first by partial
+    // ordering.
+    EXPECT_EQ(FormCalledForElementsOf<char*>(), "first characters");
+}
+
 } // namespace

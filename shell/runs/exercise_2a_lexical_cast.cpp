@@ -19,6 +19,9 @@ void exercise_2a_lexical_cast()
     add_labelled_line("1.2345:  ", lexical_cast<std::string>(SixteenDigits{1.2345}));
     add_labelled_line("true:    ", lexical_cast<std::string>(true));
     add_labelled_line("false:   ", lexical_cast<std::string>(false));
+    // Cast to the char* that the exercise converts. The array itself would
+    // give the same text: lexical_cast converts an array of characters as a
+    // pointer to its first one, up to the NUL.
     char hello_w[] = "hello w";
     add_labelled_line("hello w: ", lexical_cast<std::string>(static_cast<char*>(hello_w)));
 

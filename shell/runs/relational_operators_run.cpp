@@ -15,7 +15,10 @@ void relational_operators_run()
     [[maybe_unused]] const bool greater = a > b;
     [[maybe_unused]] const bool greater_or_equal = a >= b;
     [[maybe_unused]] const bool equal = a == b;
-    // Written as a call: as an expression, C++20 rewrites a != b into
-    // !(a == b) on Bruch's own == and would never reach the template.
+    // Written as a call, so that the template is what runs. As an expression,
+    // a != b has two candidates in C++20 that match equally well: the template,
+    // and a != b rewritten as !(a == b) on Bruch's own ==. The rewritten one is
+    // no template, and that tie-break comes before the one that prefers
+    // candidates not rewritten: a != b would call Bruch's == and not the template.
     [[maybe_unused]] const bool not_equal = operator!=(a, b);
 }
