@@ -19,25 +19,12 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 started=$SECONDS
 
-# While a prefix is made and while an installer runs, the kernel hands 32-bit
-# programs to qemu-i386 (binfmt_misc, flag F: the emulator is opened now, so
-# it serves inside any mount namespace). Removed again for the tests, and at
-# the end.
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-binfmt=/proc/sys/fs/binfmt_misc
-handler=$binfmt/marrow-i386
-i386_elf='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
-i386_mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
-hand_i386_to_qemu() {
-  [ -e "$binfmt/register" ] || "${sudo[@]}" mount -t binfmt_misc binfmt_misc "$binfmt"
-  [ -e "$handler" ] && return
-  printf '%s' ":marrow-i386:M::$i386_elf:$i386_mask:$(command -v qemu-i386):F" |
-    "${sudo[@]}" tee "$binfmt/register" >/dev/null
-}
-stop_handing_i386() {
-  if [ -e "$handler" ]; then echo -1 | "${sudo[@]}" tee "$handler" >/dev/null; fi
-}
+# The tests' fixtures have the kernel hand 32-bit programs to qemu-i386 while
+# they need it (tests/win32/), and remove the handler again. One left by a run
+# that was stopped is removed first, and at the end, so that every run starts
+# as a fresh machine does, with none.
+. scripts/i386_handler.sh
+stop_handing_i386
 report=$(mktemp)
 trap 'rm -f "$report"; stop_handing_i386' EXIT
 
@@ -82,19 +69,13 @@ run_tests() {
   passed=$((passed + tests))
 }
 
-# test_build <preset>: builds, then runs its tests. The installer first: the
-# build's prefix is made with it, while 32-bit programs are handed to qemu. The
-# other tests without: through the handler, 32-bit Wine in the emulator starts
-# its processes three times slower, and the 32-bit session's window may miss
-# its minute.
+# test_build <preset>: builds, then runs its tests, the installer's first.
 test_build() {
   local started=$SECONDS
   echo "== $1"
   cmake --preset "$1" >/dev/null
   cmake --build --preset "$1" -j "$jobs"
-  hand_i386_to_qemu
   run_tests "$1-installer"
-  stop_handing_i386
   run_tests "$1"
   echo "time: $(printf '%-13s %5d s' "$1" $((SECONDS - started)))"
 }

@@ -7,6 +7,7 @@
 // are medians of the per-iteration ratios, so that a slow moment of the shared
 // machine falls on both sides of a ratio.
 #include "click_subjects.h"
+#include "tests/guarded_main.h"
 
 #include <benchmark/benchmark.h>
 
@@ -170,7 +171,9 @@ void MemoryPerLine(benchmark::State& state)
 BENCHMARK(Click)->Arg(25)->Arg(2500)->Arg(25000)->Arg(250000)->Unit(benchmark::kMillisecond);
 BENCHMARK(MemoryPerLine)->Arg(2500)->Arg(250000)->Iterations(3)->Unit(benchmark::kSecond);
 
-int main(int argc, char* argv[])
+namespace {
+
+int Run(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -181,4 +184,11 @@ int main(int argc, char* argv[])
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    return GuardedMain("click_bench", [&] { return Run(argc, argv); });
 }

@@ -6,13 +6,16 @@
 // Only the clicks themselves are collected, after warm-up clicks; trimming the
 // memo back between clicks is not. Subjects: marrow, layer, joined, edit_block.
 #include "click_subjects.h"
+#include "tests/guarded_main.h"
 
 #include <valgrind/callgrind.h>
 
 #include <cstdio>
 #include <cstdlib>
 
-int main(int argc, char* argv[])
+namespace {
+
+int Run(int argc, char* argv[])
 {
     bench::Subject subject{};
     if (argc < 3 || !bench::Parse(argv[1], subject)) {
@@ -48,4 +51,11 @@ int main(int argc, char* argv[])
         bench::TrimTo(memo, lines);
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    return GuardedMain("click_count", [&] { return Run(argc, argv); });
 }

@@ -4,6 +4,7 @@
 // Each iteration starts every program, one right after the other in a random
 // order; the figures are medians of the per-iteration ratios, so that a slow
 // moment of the shared machine falls on both sides of a ratio.
+#include "tests/guarded_main.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -96,7 +97,9 @@ void StartUntilFirstPaint(benchmark::State& state)
 
 } // namespace
 
-int main(int argc, char* argv[])
+namespace {
+
+int Run(int argc, char* argv[])
 {
     // Pairs of runs: MARROW_BENCH_PAIRS, 15 unless set.
     const char* pairs = std::getenv("MARROW_BENCH_PAIRS");
@@ -108,4 +111,11 @@ int main(int argc, char* argv[])
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    return GuardedMain("startup_bench", [&] { return Run(argc, argv); });
 }

@@ -19,6 +19,7 @@
 //     one subject, clicked until its memo holds <lines> lines; prints the
 //     growth of the process's commit charge and working set per line (Wine
 //     reports both from the resident set).
+#include "tests/guarded_main.h"
 #include "tests/win32/program_and_system.h"
 
 #include <commctrl.h>
@@ -199,7 +200,9 @@ int Usage()
 
 } // namespace
 
-int main(int argc, char* argv[])
+namespace {
+
+int Run(int argc, char* argv[])
 {
     if (argc < 4)
         return Usage();
@@ -289,4 +292,11 @@ int main(int argc, char* argv[])
     DestroyWindow(floor.window);
     Application->DestroyComponents();
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    return GuardedMain("win32_click_bench", [&] { return Run(argc, argv); });
 }

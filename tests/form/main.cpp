@@ -1,4 +1,5 @@
 #include "driver.h"
+#include "tests/guarded_main.h"
 
 #include <Forms.h>
 
@@ -7,7 +8,9 @@
 // The form tests' program on every backend: the toolkit started as the
 // program starts it, the tests, then the forms destroyed while the toolkit is
 // still there.
-int main(int argc, char* argv[])
+namespace {
+
+int Run(int argc, char* argv[])
 {
     driver::StartToolkit(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
@@ -15,4 +18,11 @@ int main(int argc, char* argv[])
     Application->DestroyComponents();
     driver::StopToolkit();
     return result;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    return GuardedMain("form_tests", [&] { return Run(argc, argv); });
 }

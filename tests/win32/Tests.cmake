@@ -32,8 +32,19 @@ function(marrow_in_wine_prefix)
                   WINEDLLOVERRIDES=winemenubuilder.exe=d)
   set_tests_properties(${ARGN} PROPERTIES ENVIRONMENT "${environment}")
 endfunction()
+# A 32-bit Wine starts each further process (its desktop, explorer.exe; its
+# services; a test's child) as a 32-bit Linux program, which this kernel must
+# hand to qemu-i386 (scripts/i386_handler.sh): the fixture i386_handler, which
+# every test of the 32-bit build that runs Wine requires. Of the 64-bit build,
+# only what runs 32-bit programs requires it: the prefix's 32-bit half and the
+# installer (NSIS makes 32-bit installers).
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(MARROW_I386_FIXTURE i386_handler)
+else()
+  set(MARROW_I386_FIXTURE "")
+endif()
 # A test in the shared server, with the windows set up for the tests.
-set(MARROW_WINE_FIXTURES wine_prefix wine_server wine_managed)
+set(MARROW_WINE_FIXTURES wine_prefix wine_server wine_managed ${MARROW_I386_FIXTURE})
 
 # marrow_test(<executable> <label> <sources...>)
 function(marrow_test name label)

@@ -8,6 +8,9 @@
 #   managed <Y|N>         whether a window manager manages Wine's windows
 #   managed-reset         that setting removed again: Wine's default (Y)
 #   stop                  the server and every process of the prefix ended
+#   i386-on               the kernel made to hand 32-bit programs to qemu-i386,
+#                         unless it does already (marked as ours if not)
+#   i386-off              that handler removed again, if i386-on registered it
 set -euo pipefail
 wine=$1 step=$2
 key='HKCU\Software\Wine\X11 Driver'
@@ -15,6 +18,8 @@ fail() { echo "wine.sh $step: $*" >&2; exit 1; }
 # Every Wine process here runs away from the test's output: one that kept it
 # open (the server, a service) would keep CTest waiting for its end.
 quietly() { "$@" </dev/null >/dev/null 2>&1; }
+# Marks the handler as registered by i386-on, for i386-off.
+ours=$WINEPREFIX.i386-handler-ours
 
 case $step in
   prefix)
@@ -23,9 +28,9 @@ case $step in
       exit 0
     fi
     # Wine's 32-bit programs are started by the kernel, handed to qemu-i386
-    # (scripts/windows.sh registers that); without, the prefix is made half.
-    grep -qsx "interpreter $(command -v qemu-i386)" /proc/sys/fs/binfmt_misc/* ||
-      fail "the kernel does not hand 32-bit programs to qemu-i386 (binfmt_misc)"
+    # (the fixture i386_handler); without, the prefix is made half.
+    . "$(dirname "$0")/../../scripts/i386_handler.sh"
+    i386_handed_to_qemu || fail "the kernel does not hand 32-bit programs to qemu-i386 (binfmt_misc)"
     echo "making the Wine prefix $WINEPREFIX ($3)"
     rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX"
@@ -51,6 +56,19 @@ case $step in
   stop)
     quietly wineserver -k || true
     quietly wineserver -w
+    ;;
+  i386-on)
+    . "$(dirname "$0")/../../scripts/i386_handler.sh"
+    rm -f "$ours"
+    i386_handed_to_qemu && exit 0
+    hand_i386_to_qemu || fail "the kernel cannot be made to hand 32-bit programs to qemu-i386"
+    touch "$ours"
+    ;;
+  i386-off)
+    . "$(dirname "$0")/../../scripts/i386_handler.sh"
+    [ -f "$ours" ] || exit 0
+    stop_handing_i386
+    rm -f "$ours"
     ;;
   *) fail "no such step" ;;
 esac
