@@ -65,7 +65,7 @@ std::string Encode(const std::u32string& text)
 
 int CharacterHeight(const Widget& memo)
 {
-    return std::max(1, FormOf(const_cast<Widget&>(memo)).font_height);
+    return std::max(1, FormOf(memo).font_height);
 }
 
 int Columns(const Widget& memo)
@@ -243,12 +243,18 @@ void Destroy(Widget* widget)
     siblings.erase(found);
 }
 
-Widget& FormOf(Widget& widget)
+const Widget& FormOf(const Widget& widget)
 {
-    Widget* form = &widget;
+    const Widget* form = &widget;
     while (form->parent != nullptr)
         form = form->parent;
     return *form;
+}
+
+Widget& FormOf(Widget& widget)
+{
+    // The form is no more const than the widget in it.
+    return const_cast<Widget&>(FormOf(std::as_const(widget)));
 }
 
 bool Visible(Widget& widget)

@@ -77,6 +77,7 @@ Widget* New(Kind kind, Widget* parent);
 void Destroy(Widget* widget);
 // The form a widget is in (itself for a form).
 Widget& FormOf(Widget& widget);
+const Widget& FormOf(const Widget& widget);
 // Shown, inside a shown form.
 bool Visible(Widget& widget);
 void Show(Widget& form);
