@@ -2,6 +2,7 @@
 
 #include "Backend.h"
 #include "FormDefinition.h"
+#include "MainFormRun.h"
 #include "Resources.h"
 #include "StdCtrls.h"
 
@@ -12,7 +13,6 @@
 #include <map>
 #include <stdexcept>
 #include <string>
-#include <utility>
 
 namespace {
 
@@ -162,15 +162,11 @@ void TApplication::Run()
 {
     if (main_form_ == nullptr)
         return;
-    running_ = true;
+    main_form_run::Started();
     try {
-        backend::Run(*main_form_, [this] {
-            running_ = false;
-            if (after_run_)
-                std::exchange(after_run_, nullptr)();
-        });
+        backend::Run(*main_form_, main_form_run::Closed);
     } catch (...) {
-        running_ = false;
+        main_form_run::Closed();
         throw;
     }
 }

@@ -62,6 +62,17 @@ void SetTabOrder(TForm& form, const std::vector<TControl*>& controls);
 WindowPtr NewMemoWindow(Window* parent);
 // The memo's text, as MemoLines reads and writes it. It goes before the
 // memo's window does, and leaves nothing behind that the window could call.
+// What the user sees of the program's appends (MemoLines::Append):
+// - the user's caret and selection stay where the user left them, also while
+//   a button has the focus and when the focus comes back by Tab;
+// - a caret, or a selection's end, at the very end of the text follows the
+//   new lines, as in a log: what the user types next lands after them, and a
+//   selection of all the text (Ctrl+A) takes them in;
+// - the memo shows its newest line;
+// - the appends are no edit of the user's: Ctrl+Z never takes back a
+//   program's line (whether the user's earlier edits stay undoable differs:
+//   platform/README.md, "Backends").
+// SetText replaces the text as the program's, not the user's, edit.
 std::unique_ptr<MemoLines> NewMemoLines(Window& memo);
 
 // --- Buttons ---
@@ -70,6 +81,12 @@ std::unique_ptr<MemoLines> NewMemoLines(Window& memo);
 // keyboard, calls clicked, from the toolkit's event loop.
 WindowPtr NewButtonWindow(Window* parent, std::function<void()> clicked);
 void SetCaption(TButton& button, const AnsiString& caption);
+
+// --- The keyboard, the backend's own, as in any dialog ---
+// Tab and Shift+Tab walk the order of SetTabOrder (the memo takes no tabs as
+// text), Space and Enter press a focused button (its clicked, as a mouse's
+// click does), Ctrl+A selects all of a focused memo's text; in the memo,
+// Enter breaks the line. A click with the mouse gives a button the focus.
 
 // --- The application ---
 

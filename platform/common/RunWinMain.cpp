@@ -1,7 +1,8 @@
 #include "RunWinMain.h"
 
 #include "Forms.h"
-#include "WinMain.h"
+#include "MainFormRun.h"
+#include "Program.h"
 
 #include <utility>
 
@@ -19,8 +20,5 @@ void RunWinMain(std::function<void(int exit_code)> ended)
         Application->DestroyComponents();
         ended(Application->Failed() ? start_failed : result);
     };
-    if (Application->running_)
-        Application->after_run_ = std::move(end);
-    else
-        end();
+    main_form_run::AfterClose(std::move(end));
 }

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "Controls.h"
+#include "Program.h"
 #include "SysUtils.h"
 
-#include <functional>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -35,66 +34,6 @@ public:
     int PixelsPerInch = 96;
 };
 
-// What a form class publishes to its form definition: the fields that receive
-// the controls and the methods that handle events, each under the name that the
-// definition uses.
-struct PublishedMembers
-{
-    struct Field
-    {
-        const char* name;
-        // Stores the control in the form's field; false if its class does not fit.
-        std::function<bool(TForm&, TComponent*)> assign;
-    };
-    struct Handler
-    {
-        const char* name;
-        std::function<TNotifyEvent(TForm&)> bind;
-    };
-
-    const char* class_name;
-    std::vector<Field> fields;
-    std::vector<Handler> handlers;
-};
-
-// The typed way to write a form class's table, beside the class:
-//   Published<TForm1> members{"TForm1", {{"Memo1", &TForm1::Memo1}}, {{"Click", &TForm1::Click}}};
-template <class Form> struct Published : PublishedMembers
-{
-    struct Field : PublishedMembers::Field
-    {
-        template <class Control>
-        Field(const char* name, Control* Form::*member)
-            : PublishedMembers::Field{name, [member](TForm& form, TComponent* control) {
-                                          auto* typed = dynamic_cast<Control*>(control);
-                                          if (typed == nullptr)
-                                              return false;
-                                          static_cast<Form&>(form).*member = typed;
-                                          return true;
-                                      }}
-        {
-        }
-    };
-
-    struct Handler : PublishedMembers::Handler
-    {
-        Handler(const char* name, void (Form::*method)(TObject*))
-            : PublishedMembers::Handler{name, [method](TForm& form) -> TNotifyEvent {
-                                            return [&form = static_cast<Form&>(form), method](
-                                                       TObject* Sender) { (form.*method)(Sender); };
-                                        }}
-        {
-        }
-    };
-
-    Published(const char* class_name, std::initializer_list<Field> fields,
-              std::initializer_list<Handler> handlers)
-        : PublishedMembers{
-              class_name, {fields.begin(), fields.end()}, {handlers.begin(), handlers.end()}}
-    {
-    }
-};
-
 class TApplication : public TComponent
 {
 public:
@@ -105,8 +44,8 @@ public:
     // Constructs a Form, builds it from its form definition (the resource named
     // like the class, in capitals), stores it in *Reference and makes the first
     // form the main form. The definition is found through published(Form*),
-    // declared beside the form class.
-    template <class Form> void CreateForm(Form** Reference);
+    // declared beside the form class (Program.h).
+    template <PublishedForm Form> void CreateForm(Form** Reference);
 
     // Shows the main form and processes events until it is closed.
     void Run();
@@ -133,16 +72,11 @@ private:
     TForm* main_form_ = nullptr;
     bool handling_event_ = false;
     bool failed_ = false;
-    // While the main form runs where Run returned before it closed (a browser
-    // page); and the end of the program, which waits for it to close.
-    bool running_ = false;
-    std::function<void()> after_run_;
-    friend void RunWinMain(std::function<void(int exit_code)> ended);
 };
 
 extern TApplication* Application;
 
-template <class Form> void TApplication::CreateForm(Form** Reference)
+template <PublishedForm Form> void TApplication::CreateForm(Form** Reference)
 {
     std::unique_ptr<Form> form(new Form(this));
     LoadForm(*form, published(static_cast<const Form*>(nullptr)));

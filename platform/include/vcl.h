@@ -5,6 +5,6 @@
 #include "Classes.h"
 #include "Controls.h"
 #include "Forms.h"
+#include "Program.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
-#include "WinMain.h"

@@ -1,20 +1,17 @@
 # How the Qt backend's tests are built and run: GoogleTest from Debian's
 # package, one CTest test per case; the form tests in Qt's offscreen platform.
-find_package(GTest REQUIRED)
-include(GoogleTest)
+include(${PROJECT_SOURCE_DIR}/tests/GoogleTest.cmake)
 
 # marrow_test(<executable> <label> <sources...>)
 function(marrow_test name label)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-                       PROPERTIES LABELS ${label} ENVIRONMENT "${MARROW_TEST_ENVIRONMENT}")
+  marrow_discover_tests(${name} ${label})
 endfunction()
 
 # marrow_form_test_runs(<executable>): the toolkit linked in (Qt Test for the
 # driver's input), one test per case in Qt's offscreen platform.
 function(marrow_form_test_runs name)
   target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Test GTest::gtest)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-                       PROPERTIES LABELS form ENVIRONMENT "${MARROW_TEST_ENVIRONMENT}")
+  marrow_discover_tests(${name} form)
 endfunction()

@@ -1,9 +1,7 @@
 # How the Win32 backend's tests are built and run: GoogleTest built for Windows
 # from Debian's sources, the executables run under Wine. Each Wine process
 # costs seconds to start, so each executable is one test, not one per case.
-set(INSTALL_GTEST OFF)
-set(BUILD_GMOCK OFF)
-add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+include(${PROJECT_SOURCE_DIR}/tests/GoogleTest.cmake)
 set(MARROW_TEST_DRIVER_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # What differs between the 64- and the 32-bit build. The Wine that runs the

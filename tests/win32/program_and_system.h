@@ -1,7 +1,7 @@
 #pragma once
 
 // The program's form and the Windows API in one unit, for the tests and the
-// benchmark. The layer's WinMain.h and <windows.h> both declare a HINSTANCE and
+// benchmark. The layer's Program.h and <windows.h> both declare a HINSTANCE and
 // a WinMain, of different types: here the layer's HINSTANCE and the system's
 // WinMain are renamed, so that WinMain is the program's.
 #define HINSTANCE MarrowHINSTANCE
