@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test: in a normal build,
+# Installs what is missing, then builds and runs every test: on the null
+# backend (the layer's reference, no display), in a normal build,
 # in one with AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz target
 # (clang, libFuzzer) for a bounded number of inputs, the browser build (web),
 # each a CMake preset; and the Windows builds (scripts/windows.sh). Ends with
@@ -40,6 +41,9 @@ run_suite() {
   stage_done "$preset"
 }
 
+# The fast lane first: the shared form suite on the null backend, in seconds,
+# with no display, Wine or browser.
+run_suite null all
 run_suite default all
 run_suite sanitize all
 CC=clang CXX=clang++ run_suite fuzz conversion_fuzzer definition_fuzzer
