@@ -18,6 +18,7 @@ const std::string memo = R"(
   <widget class="TMemo" name="Memo1">
    <property name="geometry"><rect><x>8</x><y>8</y><width>329</width><height>233</height></rect></property>
    <property name="plainText"><string>Memo1 &amp; more</string></property>
+   <property name="Color" stdset="0"><string>clWindow</string></property>
   </widget>)";
 
 const std::string button = R"(
@@ -54,9 +55,11 @@ TEST(ReadFormDefinition, TakesTheFormAndItsControlsInOrder)
     EXPECT_EQ(std::tie(m.left, m.top, m.width, m.height), std::make_tuple(8, 8, 329, 233));
     EXPECT_EQ(m.text, "Memo1 & more");
     EXPECT_EQ(m.on_click, std::nullopt);
+    EXPECT_EQ(m.color, "clWindow");
     const ControlDefinition& b = form.controls[1];
     EXPECT_EQ(b.text, "Button_1_1");
     EXPECT_EQ(b.on_click, "Button_1_1Click");
+    EXPECT_EQ(b.color, std::nullopt);
     EXPECT_EQ(form.tab_order, (std::vector<std::string>{"Button_1_1", "Memo1"}));
 }
 

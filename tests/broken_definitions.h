@@ -81,6 +81,16 @@ inline const std::vector<Case> cases{
                "    <property name=\"OnClick\" stdset=\"0\">"
                "<string>Button_1_1Click</string></property>"),
      "Memo1 has no event OnClick"},
+    {"ColorOfAButton",
+     Replacing("<string>Button_1_2</string>\n   </property>",
+               "<string>Button_1_2</string>\n   </property>\n"
+               "   <property name=\"Color\" stdset=\"0\"><string>clWindow</string></property>"),
+     "Button_1_2 has no property Color"},
+    {"UnknownColorOfTheMemo",
+     Replacing("<string>Memo1</string>\n   </property>",
+               "<string>Memo1</string>\n   </property>\n"
+               "   <property name=\"Color\" stdset=\"0\"><string>clRed</string></property>"),
+     "the colour clRed is unknown"},
     // Button_1_4 and everything inside it gone: its field would stay empty.
     {"ControlMissing", Removing(R"(  <widget class="TButton" name="Button_1_4">)", "  </widget>\n"),
      "no control for the field TForm1::Button_1_4"},

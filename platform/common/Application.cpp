@@ -35,7 +35,15 @@ const std::map<std::string, TControl* (*)(TComponent*)> control_classes{
     {"TButton", [](TComponent* owner) -> TControl* { return new TButton(owner); }},
 };
 
-const std::map<std::string, TColor> colors{{"clBtnFace", clBtnFace}, {"clWindow", clWindow}};
+TColor Color(const std::string& name)
+{
+    static const std::map<std::string, TColor> colors{{"clBtnFace", clBtnFace},
+                                                      {"clWindow", clWindow}};
+    const auto color = colors.find(name);
+    if (color == colors.end())
+        throw std::runtime_error("the colour " + name + " is unknown");
+    return color->second;
+}
 
 const PublishedMembers::Field* FindField(const PublishedMembers& members, const std::string& name)
 {
@@ -89,6 +97,11 @@ void Build(TForm& form, const FormDefinition& definition, const PublishedMembers
             memo->SetText(Text(*control.text));
         if (control.text && button != nullptr)
             button->SetCaption(Text(*control.text));
+        if (control.color) {
+            if (memo == nullptr)
+                throw std::runtime_error(control.name + " has no property Color");
+            memo->SetColor(Color(*control.color));
+        }
         if (!control.on_click)
             continue;
         if (button == nullptr)
@@ -104,12 +117,8 @@ void Build(TForm& form, const FormDefinition& definition, const PublishedMembers
 
     if (definition.caption)
         form.SetCaption(Text(*definition.caption));
-    if (definition.color) {
-        const auto color = colors.find(*definition.color);
-        if (color == colors.end())
-            throw std::runtime_error("the colour " + *definition.color + " is unknown");
-        form.SetColor(color->second);
-    }
+    if (definition.color)
+        form.SetColor(Color(*definition.color));
     if (definition.font_name || definition.font_height)
         form.SetFont(Text(definition.font_name.value_or("")), definition.font_height.value_or(0));
     form.SetPosition(definition.left, definition.top);

@@ -74,6 +74,8 @@ WindowPtr NewMemoWindow(Window* parent);
 //   platform/README.md, "Backends").
 // SetText replaces the text as the program's, not the user's, edit.
 std::unique_ptr<MemoLines> NewMemoLines(Window& memo);
+// The background behind the text; clWindow until this is called.
+void SetColor(TMemo& memo, TColor color);
 
 // --- Buttons ---
 

@@ -179,6 +179,7 @@ FormDefinition ReadFormDefinition(std::string_view text)
         }
         control.text = own.plain_text ? own.plain_text : own.text;
         control.on_click = own.on_click;
+        control.color = own.color;
         definition.controls.push_back(std::move(control));
     });
     if (const Node* stops = ui->first_node("tabstops"))

@@ -15,6 +15,7 @@ struct ControlDefinition
     int left = 0, top = 0, width = 0, height = 0;
     std::optional<std::string> text;     // a button's caption, a memo's text
     std::optional<std::string> on_click; // the name of the handler
+    std::optional<std::string> color;    // the name of a system colour
 };
 
 struct FormDefinition

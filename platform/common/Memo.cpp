@@ -16,3 +16,8 @@ void TMemo::SetText(const AnsiString& Text)
 {
     lines_->SetText(Text.c_str());
 }
+
+void TMemo::SetColor(TColor Color)
+{
+    backend::SetColor(*this, Color);
+}

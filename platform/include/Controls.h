@@ -4,6 +4,9 @@
 
 #include <memory>
 
+// The system colours that a form definition may name.
+enum TColor { clBtnFace, clWindow };
+
 // A component with a window of its own, made by the toolkit underneath. The
 // control owns its window: destroying the control destroys the window, and a
 // window destroyed from outside leaves the control harmless.

@@ -7,9 +7,6 @@
 #include <memory>
 #include <vector>
 
-// The system colours that a form definition may name.
-enum TColor { clBtnFace, clWindow };
-
 class TForm : public TControl
 {
 public:

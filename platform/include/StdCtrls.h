@@ -16,6 +16,8 @@ public:
 
     // Replaces the whole text; line breaks in it separate lines.
     void SetText(const AnsiString& Text);
+    // The background; the class default is clWindow.
+    void SetColor(TColor Color);
 
     TStrings* Lines;
 

@@ -49,3 +49,9 @@ std::unique_ptr<MemoLines> backend::NewMemoLines(Window& memo)
 {
     return std::make_unique<WidgetLines>(memo);
 }
+
+void backend::SetColor(TMemo& memo, TColor color)
+{
+    if (null::Widget* widget = memo.Handle().widget)
+        widget->button_face = color == clBtnFace;
+}

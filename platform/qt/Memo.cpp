@@ -126,3 +126,10 @@ std::unique_ptr<MemoLines> backend::NewMemoLines(Window& memo)
 {
     return std::make_unique<DocumentLines>(static_cast<QPlainTextEdit*>(memo.widget));
 }
+
+void backend::SetColor(TMemo& memo, TColor color)
+{
+    // The viewport paints the background behind the text.
+    if (auto* edit = static_cast<QPlainTextEdit*>(memo.Handle().widget))
+        edit->viewport()->setBackgroundRole(color == clBtnFace ? QPalette::Button : QPalette::Base);
+}

@@ -89,7 +89,7 @@ void backend::SetClientSize(TForm& form, int width, int height)
 void backend::SetColor(TForm& form, TColor color)
 {
     if (const int id = Id(form))
-        marrow_form_color(id, color == clBtnFace ? 0 : 1);
+        marrow_element_color(id, color == clBtnFace ? "ButtonFace" : "Canvas");
 }
 
 void backend::SetFont(TForm& form, const AnsiString& name, int height)

@@ -70,3 +70,10 @@ std::unique_ptr<MemoLines> backend::NewMemoLines(Window& memo)
 {
     return std::make_unique<TextAreaLines>(memo);
 }
+
+void backend::SetColor(TMemo& memo, TColor color)
+{
+    // Field, not Canvas: the page's colour for what the user types into.
+    if (const int id = memo.Handle().id)
+        marrow_element_color(id, color == clBtnFace ? "ButtonFace" : "Field");
+}

@@ -123,8 +123,13 @@ std::string Markup(const FormDefinition& form)
         << "\">\n";
     int created = 0;
     for (const ControlDefinition& control : form.controls) {
+        std::string style = Box(control, ppi);
+        // A memo's own colour, as backend::SetColor(TMemo&) sets it.
+        if (control.color)
+            style += std::string("; background-color: ") +
+                     (*control.color == "clBtnFace" ? "ButtonFace" : "Field");
         const std::string common = "data-marrow-early=\"" + std::to_string(created++) + "\" id=\"" +
-                                   Escaped(control.name) + "\" style=\"" + Box(control, ppi) + "\"";
+                                   Escaped(control.name) + "\" style=\"" + style + "\"";
         const std::string text = Escaped(control.text.value_or(""));
         // The parser drops a line break that follows <textarea>: one is put
         // there, so that a text that starts with a line break keeps it.

@@ -561,6 +561,9 @@ var LibraryMarrow = {
     style.width = width + 'px';
     style.height = height + 'px';
   },
+  marrow_element_color: function (id, color) {
+    Marrow.items[id].element.style.backgroundColor = UTF8ToString(color);
+  },
   marrow_element_text: function (id, text) {
     var item = Marrow.items[id];
     text = UTF8ToString(text);
@@ -621,9 +624,6 @@ var LibraryMarrow = {
     style.height = height + 'px';
     // What the style scales the window by to fit a narrow screen.
     item.frame.style.setProperty('--marrow-client-width', width + 'px');
-  },
-  marrow_form_color: function (id, color) {
-    Marrow.items[id].element.style.backgroundColor = color === 0 ? 'ButtonFace' : 'Canvas';
   },
   marrow_form_font: function (id, family, size, cell) {
     var item = Marrow.items[id];

@@ -121,6 +121,15 @@ LRESULT FormMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
         FillRect(reinterpret_cast<HDC>(wparam), &client, GetSysColorBrush(window.color));
         return 1;
     }
+    case WM_CTLCOLOREDIT:
+        // A memo's background, in the colour its definition gave.
+        if (const TControl::Window* memo = win32::WindowOf(reinterpret_cast<HWND>(lparam))) {
+            auto* dc = reinterpret_cast<HDC>(wparam);
+            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+            SetBkColor(dc, GetSysColor(memo->color));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(memo->color));
+        }
+        break;
     case WM_GETFONT:
         // As a dialog answers: the font that its controls take.
         return reinterpret_cast<LRESULT>(window.font);

@@ -272,6 +272,7 @@ backend::WindowPtr backend::NewMemoWindow(Window* parent)
     if (edit == nullptr)
         win32::ThrowSystemError("The memo's window cannot be made");
     win32::Attach(*window, edit);
+    window->color = COLOR_WINDOW;
     // No limit but memory's.
     SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
     return window;
@@ -287,4 +288,12 @@ void win32::FlushHeldLines()
     // Each flush takes its memo off the list.
     while (!holding.empty())
         holding.back()->Flush();
+}
+
+void backend::SetColor(TMemo& memo, TColor color)
+{
+    Window& window = memo.Handle();
+    window.color = color == clBtnFace ? COLOR_BTNFACE : COLOR_WINDOW;
+    if (window.hwnd != nullptr)
+        InvalidateRect(window.hwnd, nullptr, TRUE);
 }

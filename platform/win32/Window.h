@@ -32,6 +32,9 @@ struct TControl::Window
     std::function<bool(unsigned message)> watch;
     // The procedure the window had before Attach put the backend's in front.
     std::intptr_t own_procedure = 0;
+    // The system colour (COLOR_*) of its background, where the backend paints
+    // it: a form's, and a memo's through its parent's WM_CTLCOLOREDIT.
+    int color = 0;
 
     // What the definition gave, at the form's PixelsPerInch, so that a change
     // of the screen's resolution places the control anew.
@@ -50,7 +53,6 @@ struct FormWindow final : TControl::Window
     ~FormWindow() override; // after the window: releases the font it used
 
     std::function<void()> closed; // the user, the session, Close or its end closed it
-    int color = 0;                // the system colour of its background
     std::wstring font_name;
     int font_height = 0; // at the form's PixelsPerInch
     HFONT__* font = nullptr;

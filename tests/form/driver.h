@@ -3,10 +3,12 @@
 // What the shared form tests ask of a backend: one driver per backend
 // (tests/<backend>/driver.cpp) works the real controls of the real form as a
 // user does, and reads back what the user would see. Texts are UTF-8; lengths
-// and places are in the definition's pixels.
+// and places are in pixels at 96 to the inch (the toolkits' own, unscaled), to
+// which the layer scales the definition's.
 #include "shell/MarrowU.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,8 +45,9 @@ void WaitUntilShown(TForm& form);
 Shown Show(const TControl& control);
 // True where the toolkit names its windows (the Windows API does not).
 bool NamesWindows();
-// The form's background is painted in the system's button-face colour.
-bool PaintsButtonFace(const TForm& form);
+// The system colour that a form's client area or a memo is painted in, if one
+// of those a definition may name.
+std::optional<TColor> Background(const TControl& control);
 
 // The memo as the user sees it: its text split at its line breaks.
 std::vector<std::string> MemoLines(const TMemo& memo);

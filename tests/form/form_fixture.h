@@ -2,22 +2,41 @@
 
 #include "driver.h"
 #include "expected_lines.h"
+#include "test_form2.h"
+
+#include <FormDefinition.h>
+#include <Resources.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+// The definitions that Form1 is built from: the program's own, and the
+// tests' second (test_form2.h), which a backend that ignores the definition's
+// resolution, tab order, colours or font does not pass.
+enum class Definition { TFORM1, TTESTFORM2 };
+
+inline const char* ResourceName(Definition definition)
+{
+    return definition == Definition::TFORM1 ? "TFORM1" : "TTESTFORM2";
+}
+
+inline void PrintTo(Definition definition, std::ostream* out)
+{
+    *out << ResourceName(definition);
+}
+
+inline std::string DefinitionName(const ::testing::TestParamInfo<Definition>& info)
+{
+    return ResourceName(info.param);
+}
+
 // Form1 built from its real definition, shown, and destroyed after the test.
 class FormTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        Application->CreateForm(&Form1);
-        Form1->Show();
-        driver::WaitUntilShown(*Form1);
-    }
+    void SetUp() override { Create(Definition::TFORM1); }
 
     void TearDown() override
     {
@@ -26,8 +45,37 @@ protected:
         driver::ProcessEvents();
     }
 
+    static void Create(Definition definition)
+    {
+        if (definition == Definition::TFORM1) {
+            Application->CreateForm(&Form1);
+        } else {
+            TTestForm2* form = nullptr;
+            Application->CreateForm(&form);
+            // Where the program's runs write.
+            Form1 = form;
+        }
+        Form1->Show();
+        driver::WaitUntilShown(*Form1);
+    }
+
     static std::vector<std::string> Lines() { return driver::MemoLines(*Form1->Memo1); }
 };
+
+// The cases that depend on the definition, over each one:
+//   INSTANTIATE_TEST_SUITE_P(Definitions, <suite>, every_definition, DefinitionName);
+class EachDefinition : public FormTest, public ::testing::WithParamInterface<Definition>
+{
+protected:
+    void SetUp() override { Create(GetParam()); }
+
+    static FormDefinition Read()
+    {
+        return ReadFormDefinition(ResourceData(ResourceName(GetParam())).value());
+    }
+};
+
+inline const auto every_definition = ::testing::Values(Definition::TFORM1, Definition::TTESTFORM2);
 
 // The program from its start to its end; Form1 is gone afterwards.
 inline int RunProgram(const std::function<void()>& while_shown)

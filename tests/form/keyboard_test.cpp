@@ -1,23 +1,39 @@
 // The form's keyboard, as in any dialog.
 #include "form_fixture.h"
 
+#include <algorithm>
+
 namespace {
 
-class Keyboard : public FormTest
+class Keyboard : public EachDefinition
 {
 protected:
     void SetUp() override
     {
-        FormTest::SetUp();
+        EachDefinition::SetUp();
         driver::Focus(*Form1->Memo1);
         ASSERT_EQ(driver::Focused(), "Memo1");
     }
 };
 
-TEST_F(Keyboard, TabWalksTheTabOrderAndShiftTabWalksBack)
+// The definition's tab order (or the order of creation, where it gives none),
+// from the control after the memo round to the memo.
+std::vector<std::string> TabOrderAfterTheMemo(const FormDefinition& definition)
 {
-    const std::vector<std::string> order{"Button_1_1", "Button_1_2", "Button_1_3", "Button_1_4",
-                                         "Memo1"};
+    std::vector<std::string> order = definition.tab_order;
+    if (order.empty())
+        for (const ControlDefinition& control : definition.controls)
+            order.push_back(control.name);
+    const auto memo = std::find(order.begin(), order.end(), "Memo1");
+    if (memo != order.end())
+        std::rotate(order.begin(), memo + 1, order.end());
+    return order;
+}
+
+TEST_P(Keyboard, TabWalksTheTabOrderAndShiftTabWalksBack)
+{
+    const std::vector<std::string> order = TabOrderAfterTheMemo(Read());
+    ASSERT_EQ(order.back(), "Memo1");
     for (const std::string& next : order) {
         driver::Press(driver::Key::Tab);
         EXPECT_EQ(driver::Focused(), next);
@@ -31,7 +47,7 @@ TEST_F(Keyboard, TabWalksTheTabOrderAndShiftTabWalksBack)
     }
 }
 
-TEST_F(Keyboard, SpaceAndEnterPressTheFocusedButton)
+TEST_P(Keyboard, SpaceAndEnterPressTheFocusedButton)
 {
     driver::Focus(*Form1->Button_1_3);
     driver::Press(driver::Key::Space);
@@ -42,7 +58,7 @@ TEST_F(Keyboard, SpaceAndEnterPressTheFocusedButton)
     EXPECT_EQ(Lines(), Memo1And(expected::button_1_3 + expected::button_1_1));
 }
 
-TEST_F(Keyboard, CtrlASelectsAllOfTheMemo)
+TEST_P(Keyboard, CtrlASelectsAllOfTheMemo)
 {
     driver::Click(*Form1->Button_1_2);
     driver::Focus(*Form1->Memo1);
@@ -53,5 +69,7 @@ TEST_F(Keyboard, CtrlASelectsAllOfTheMemo)
     driver::Type("replaced");
     EXPECT_EQ(Lines(), std::vector<std::string>{"replaced"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Definitions, Keyboard, every_definition, DefinitionName);
 
 } // namespace

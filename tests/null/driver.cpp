@@ -65,9 +65,9 @@ bool NamesWindows()
     return true;
 }
 
-bool PaintsButtonFace(const TForm& form)
+std::optional<TColor> Background(const TControl& control)
 {
-    return Widget(form).button_face;
+    return Widget(control).button_face ? clBtnFace : clWindow;
 }
 
 std::vector<std::string> MemoLines(const TMemo& memo)

@@ -107,13 +107,22 @@ bool NamesWindows()
     return true;
 }
 
-bool PaintsButtonFace(const TForm& form)
+std::optional<TColor> Background(const TControl& control)
 {
-    QWidget* window = QtWidget(form);
-    // A corner of the client area that no control covers.
-    const QImage painted = window->grab(QRect(0, 0, 4, 4)).toImage();
-    return window->backgroundRole() == QPalette::Button &&
-           painted.pixelColor(1, 1) == window->palette().color(QPalette::Button);
+    QWidget* widget = QtWidget(control);
+    // A memo paints its background in its viewport.
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget))
+        widget = edit->viewport();
+    // The bottom right corner, which no control and no text covers.
+    const QImage painted =
+        widget->grab(QRect(widget->width() - 4, widget->height() - 4, 4, 4)).toImage();
+    const QColor color = painted.pixelColor(1, 1);
+    const std::pair<QPalette::ColorRole, TColor> colors[] = {{QPalette::Button, clBtnFace},
+                                                             {QPalette::Base, clWindow}};
+    for (const auto& [role, named] : colors)
+        if (widget->backgroundRole() == role && color == widget->palette().color(role))
+            return named;
+    return std::nullopt;
 }
 
 std::vector<std::string> MemoLines(const TMemo& memo)

@@ -166,16 +166,23 @@ bool NamesWindows()
     return true;
 }
 
-bool PaintsButtonFace(const TForm& form)
+std::optional<TColor> Background(const TControl& control)
 {
-    // The client area's colour is the system's ButtonFace, as the page
-    // resolves it.
-    val probe = Document().call<val>("createElement", std::string("div"));
-    probe["style"].set("backgroundColor", std::string("ButtonFace"));
-    Document()["body"].call<void>("append", probe);
-    const std::string face = Style(probe)["backgroundColor"].as<std::string>();
-    probe.call<void>("remove");
-    return Style(Element(form))["backgroundColor"].as<std::string>() == face;
+    const std::string painted = Style(Element(control))["backgroundColor"].as<std::string>();
+    // The system's colours, as the page resolves them: the window's is
+    // Canvas behind a page's content and Field behind what the user types.
+    const std::pair<const char*, TColor> colors[] = {
+        {"ButtonFace", clBtnFace}, {"Canvas", clWindow}, {"Field", clWindow}};
+    for (const auto& [name, color] : colors) {
+        val probe = Document().call<val>("createElement", std::string("div"));
+        probe["style"].set("backgroundColor", std::string(name));
+        Document()["body"].call<void>("append", probe);
+        const std::string resolved = Style(probe)["backgroundColor"].as<std::string>();
+        probe.call<void>("remove");
+        if (resolved == painted)
+            return color;
+    }
+    return std::nullopt;
 }
 
 std::vector<std::string> MemoLines(const TMemo& memo)

@@ -93,7 +93,19 @@ Shown Show(const TControl& control)
         LOGFONTW described{};
         GetObjectW(font, sizeof described, &described);
         shown.font = Utf8(described.lfFaceName);
-        shown.font_height = Unscaled(-described.lfHeight);
+        // A negative height is the character's; a positive one the whole
+        // cell's, of which the font's metrics tell the character's part.
+        int height = -described.lfHeight;
+        if (described.lfHeight > 0) {
+            HDC dc = GetDC(hwnd);
+            HGDIOBJ old = SelectObject(dc, font);
+            TEXTMETRICW metrics{};
+            GetTextMetricsW(dc, &metrics);
+            SelectObject(dc, old);
+            ReleaseDC(hwnd, dc);
+            height = metrics.tmHeight - metrics.tmInternalLeading;
+        }
+        shown.font_height = Unscaled(height);
     }
     if (parent == nullptr) {
         shown.kind = Kind::Form;
@@ -122,21 +134,33 @@ bool NamesWindows()
     return false;
 }
 
-bool PaintsButtonFace(const TForm& form)
+std::optional<TColor> Background(const TControl& control)
 {
-    HWND window = Hwnd(form);
+    HWND window = Hwnd(control);
+    RECT client;
+    GetClientRect(window, &client);
     HDC screen = GetDC(window);
     HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, 16, 16);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    // A corner of the client area that no control covers.
-    SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0);
-    const bool face = GetPixel(memory, 4, 4) == GetSysColor(COLOR_BTNFACE);
+    // A form erases its client area; an edit control paints all of its own,
+    // in what its parent answers WM_CTLCOLOREDIT.
+    if (GetParent(window) == nullptr)
+        SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0);
+    else
+        SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory),
+                     PRF_CLIENT | PRF_ERASEBKGND);
+    // The bottom right corner, which no control and no text covers.
+    const COLORREF painted = GetPixel(memory, client.right - 3, client.bottom - 3);
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(window, screen);
-    return face;
+    if (painted == GetSysColor(COLOR_BTNFACE))
+        return clBtnFace;
+    if (painted == GetSysColor(COLOR_WINDOW))
+        return clWindow;
+    return std::nullopt;
 }
 
 std::vector<std::string> MemoLines(const TMemo& memo)

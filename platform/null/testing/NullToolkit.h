@@ -49,12 +49,13 @@ struct Widget
     std::string name;
     std::string text; // a form's title, a button's caption (UTF-8)
     Rect bounds;      // in the parent's client area; a form's client area on the screen
+    // A form's or a memo's background: the button face's colour, else the window's.
+    bool button_face = false;
 
     // Forms; the controls take the form's font.
     bool shown = false;
     std::string font;
     int font_height = 0; // the character's height without internal leading
-    bool button_face = false;
     std::vector<Widget*> tab_order;
     std::function<void()> closed; // closed, or destroyed while open
 
