@@ -2,20 +2,30 @@
 // that keeps the site for offline use (workbox-build, with each file's
 // revision), then a Brotli and a gzip copy beside each file, for any static
 // server that sends precompressed files (scripts/serve.mjs does).
+// Each file is written whole and renamed into place (place.mjs).
 // Usage: node finish_site.mjs <site folder>
-import { readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { existsSync, readdirSync, readFileSync, renameSync, rmSync, statSync } from 'node:fs';
+import { basename, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { generateSW } from 'workbox-build';
+import { writeWhole } from './place.mjs';
+
+// The site's own files: not the hidden ones that a write in progress uses.
+const siteFiles = (folder) => readdirSync(folder, { recursive: true })
+  .filter((name) => !basename(name).startsWith('.') && statSync(join(folder, name)).isFile());
 
 // Writes <file>.br and <file>.gz for each file under folder, where they are
-// smaller than the file (a PNG's are not).
+// smaller than the file (a PNG's are not); a copy that is not, or whose file
+// has gone, goes.
 export function compress(folder) {
-  for (const name of readdirSync(folder, { recursive: true })) {
+  for (const name of siteFiles(folder)) {
     const file = join(folder, name);
-    if (!statSync(file).isFile() || /\.(br|gz)$/.test(name))
+    if (/\.(br|gz)$/.test(name)) {
+      if (!existsSync(file.slice(0, -3)))
+        rmSync(file);
       continue;
+    }
     const bytes = readFileSync(file);
     const copies = {
       br: brotliCompressSync(bytes, { params: {
@@ -23,23 +33,26 @@ export function compress(folder) {
         [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length } }),
       gz: gzipSync(bytes, { level: 9 }),
     };
-    for (const [suffix, copy] of Object.entries(copies))
+    for (const [suffix, copy] of Object.entries(copies)) {
       if (copy.length < bytes.length)
-        writeFileSync(`${file}.${suffix}`, copy);
+        writeWhole(`${file}.${suffix}`, copy);
+      else
+        rmSync(`${file}.${suffix}`, { force: true });
+    }
   }
 }
 
 export async function finish(folder) {
-  // What an earlier build left: its copies and its worker.
-  for (const name of readdirSync(folder, { recursive: true }))
-    if (/\.(br|gz)$/.test(name) || name === 'sw.js')
-      rmSync(join(folder, name));
-  // Every file of the site, whoever put it there; a new build's worker
-  // replaces the old one at once and drops what the old one kept.
+  // Every file of the site, whoever put it there, but the compressed copies
+  // and the worker itself; a new build's worker replaces the old one at once
+  // and drops what the old one kept. Written under a hidden name, then
+  // renamed into place.
+  const next = join(folder, '.sw-next.js');
   const { warnings } = await generateSW({
     globDirectory: folder,
     globPatterns: ['**/*'],
-    swDest: join(folder, 'sw.js'),
+    globIgnores: ['sw.js', '**/*.br', '**/*.gz'],
+    swDest: next,
     inlineWorkboxRuntime: true,
     sourcemap: false,
     skipWaiting: true,
@@ -48,6 +61,9 @@ export async function finish(folder) {
   });
   for (const warning of warnings)
     console.warn(`finish_site: ${warning}`);
+  rmSync(join(folder, 'sw.js.br'), { force: true });
+  rmSync(join(folder, 'sw.js.gz'), { force: true });
+  renameSync(next, join(folder, 'sw.js'));
   compress(folder);
 }
 
