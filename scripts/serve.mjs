@@ -185,7 +185,8 @@ async function send(request, response, found) {
   if (range)
     headers['Content-Range'] = `bytes ${start}-${end}/${stats.size}`;
   response.writeHead(range ? 206 : 200, headers);
-  if (request.method === 'HEAD' || length === 0) {
+  // A client that has gone while the file was opened is sent nothing more.
+  if (request.method === 'HEAD' || length === 0 || response.destroyed) {
     await handle.close();
     response.end();
     return;
