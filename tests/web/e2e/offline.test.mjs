@@ -1,7 +1,7 @@
 // Offline and installable: in a profile kept between visits, as a user's is,
 // Chromium finds nothing against installing the site; after one visit the
 // page loads and works without a network; a new build of the site replaces
-// what the old one left in the cache.
+// what the old one left in the cache, and the page of the old one says so.
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -46,6 +46,8 @@ const pngWidth = (bytes) => bytes.readUInt32BE(16);
 test('installable: Chromium reports no error, and the manifest has the icons', async () => {
   const page = watchErrors(await context.newPage());
   await visit(page);
+  // The first visit's worker is no new build.
+  assert.equal(await page.locator('#marrow-update').count(), 0);
   const session = await context.newCDPSession(page);
   const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
   assert.deepEqual(installabilityErrors, []);
@@ -100,10 +102,16 @@ test('a new build of the site replaces the old one in the cache', async () => {
     return registration.active.scriptURL;
   });
   assert.match(worker, /sw\.js$/);
+  // The page of the earlier build says that a new one is ready, and its
+  // button loads it (from the new worker's cache).
+  const update = page.getByRole('status').filter({ hasText: 'A new version is ready.' });
+  await update.waitFor();
   await context.setOffline(true);
   try {
-    await page.reload();
+    await Promise.all([page.waitForEvent('load'),
+                       update.getByRole('button', { name: 'Reload' }).click()]);
     await formShown(page);
+    assert.equal(await update.count(), 0);
     const kept = await page.evaluate(async () => {
       const names = await caches.keys();
       const styles = [];
