@@ -1,9 +1,11 @@
-// The site's last step, once every file is in its folder: the service worker
-// that keeps the site for offline use (workbox-build, with each file's
+// The site's last step, once every file is in its folder: the files that the
+// page asks for by name asked for with their revision (revise), the service
+// worker that keeps the site for offline use (workbox-build, with each file's
 // revision), then a Brotli and a gzip copy beside each file, for any static
 // server that sends precompressed files (scripts/serve.mjs does).
 // Each file is written whole and renamed into place (place.mjs).
 // Usage: node finish_site.mjs <site folder>
+import { createHash } from 'node:crypto';
 import { existsSync, readdirSync, readFileSync, renameSync, rmSync, statSync } from 'node:fs';
 import { basename, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -42,7 +44,37 @@ export function compress(folder) {
   }
 }
 
+// The files that the page and the code panel ask for by name, each after
+// those it names, and the files that name them.
+const named = [
+  ['marrow-code.js', ['marrow-code.css', 'marrow-code.json']],
+  ['index.html', ['marrow.css', 'marrow.wasm', 'marrow.js', 'marrow-code.js']],
+];
+
+// Each file that the page or the code panel names ("name" or 'name') is
+// named with its revision in the query ("name?v=<revision>"), which the
+// service worker keeps it under as it is: so it takes the file from the
+// browser's cache, where the page's own request of the same URL put it
+// (asking the server at most whether it changed), instead of fetching it
+// again with a revision of its own. Returns {name: revision}.
+function revise(folder) {
+  const revisions = {};
+  const revision = (name) => createHash('sha256').update(readFileSync(join(folder, name)))
+    .digest('hex').slice(0, 16);
+  for (const [file, names] of named) {
+    let text = readFileSync(join(folder, file), 'utf8');
+    for (const name of names) {
+      revisions[name] ??= revision(name);
+      const quoted = new RegExp(`(["'])${name.replace(/\./g, '\\.')}(\\?v=[0-9a-f]*)?\\1`, 'g');
+      text = text.replace(quoted, `$1${name}?v=${revisions[name]}$1`);
+    }
+    writeWhole(join(folder, file), text);
+  }
+  return revisions;
+}
+
 export async function finish(folder) {
+  const revisions = revise(folder);
   // Every file of the site, whoever put it there, but the compressed copies
   // and the worker itself; a new build's worker replaces the old one at once
   // and drops what the old one kept. Written under a hidden name, then
@@ -52,6 +84,12 @@ export async function finish(folder) {
     globDirectory: folder,
     globPatterns: ['**/*'],
     globIgnores: ['sw.js', '**/*.br', '**/*.gz'],
+    // A file asked for with its revision is kept under that URL.
+    manifestTransforms: [(entries) => ({
+      manifest: entries.map((entry) => (revisions[entry.url]
+        ? { ...entry, url: `${entry.url}?v=${revisions[entry.url]}`, revision: null } : entry)),
+      warnings: [],
+    })],
     swDest: next,
     inlineWorkboxRuntime: true,
     sourcemap: false,

@@ -36,7 +36,7 @@ test('clicks and typing before the program runs are kept; the program takes over
   await page.addInitScript(watchShifts);
   let release;
   const held = new Promise((done) => { release = done; });
-  await page.route('**/marrow.js', async (route) => {
+  await page.route(/\/marrow\.js(\?|$)/, async (route) => {
     await held;
     await route.continue();
   });
