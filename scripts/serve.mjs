@@ -128,14 +128,14 @@ function fresh(request, stats) {
 // within the file ("bytes=0-" and an end past the file reach to its end);
 // 'unsatisfiable' for a start past the end; null to send the whole file,
 // which HTTP allows for any other Range (several ranges, a suffix, an end
-// before its start) and for an If-Range that is not this file's.
+// before its start) and for an If-Range that is not this file's date (an
+// entity tag never matches there: this server's are weak).
 function rangeOf(request, stats) {
   const range = request.headers.range;
   if (range === undefined)
     return null;
   const ifRange = request.headers['if-range'];
-  if (ifRange !== undefined && ifRange !== etagOf(stats).slice(2) &&
-      Date.parse(ifRange) !== Math.floor(stats.mtimeMs / 1000) * 1000)
+  if (ifRange !== undefined && Date.parse(ifRange) !== Math.floor(stats.mtimeMs / 1000) * 1000)
     return null;
   const parts = /^bytes=(\d+)-(\d*)$/.exec(range);
   if (!parts)
