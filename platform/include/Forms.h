@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controls.h"
-#include "Program.h"
+#include "Published.h"
 #include "SysUtils.h"
 
 #include <memory>

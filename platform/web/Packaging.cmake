@@ -5,6 +5,9 @@ target_link_options(marrow PRIVATE ${MARROW_WEB_PAGE_LINK_OPTIONS})
 
 set(MARROW_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 find_program(MARROW_NODE node REQUIRED)
+# Every file goes into the site whole, renamed into place (place.mjs), so that
+# a server that sends the site while it is rebuilt never sends a torn file.
+set(MARROW_PLACE ${MARROW_NODE} ${CMAKE_CURRENT_LIST_DIR}/place.mjs)
 
 # The page with the form already in it, written at build time from the form
 # definition by the layer's own reader (form_markup.cpp, run under Node.js).
@@ -32,12 +35,16 @@ foreach(size 192 512)
   add_custom_command(
     OUTPUT ${plain} ${maskable}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${MARROW_SITE_DIR}
-    COMMAND ${MARROW_RSVG_CONVERT} --width=${size} --height=${size} --format=png --output=${plain}
+    COMMAND ${MARROW_RSVG_CONVERT} --width=${size} --height=${size} --format=png
+            --output=${CMAKE_CURRENT_BINARY_DIR}/marrow-${size}.png
             ${PROJECT_SOURCE_DIR}/shell/MAINICON.svg
     COMMAND ${MARROW_RSVG_CONVERT} --width=${inner} --height=${inner} --page-width=${size}
             --page-height=${size} --left=${margin} --top=${margin} "--background-color=#2b4c7e"
-            --format=png --output=${maskable} ${PROJECT_SOURCE_DIR}/shell/MAINICON.svg
-    DEPENDS ${PROJECT_SOURCE_DIR}/shell/MAINICON.svg
+            --format=png --output=${CMAKE_CURRENT_BINARY_DIR}/marrow-maskable-${size}.png
+            ${PROJECT_SOURCE_DIR}/shell/MAINICON.svg
+    COMMAND ${MARROW_PLACE} ${CMAKE_CURRENT_BINARY_DIR}/marrow-${size}.png ${plain}
+            ${CMAKE_CURRENT_BINARY_DIR}/marrow-maskable-${size}.png ${maskable}
+    DEPENDS ${PROJECT_SOURCE_DIR}/shell/MAINICON.svg ${CMAKE_CURRENT_LIST_DIR}/place.mjs
     COMMENT "Rendering the app's ${size} px icons"
     VERBATIM)
   list(APPEND app_icons ${plain} ${maskable})
@@ -47,17 +54,22 @@ set(site_sources ${CMAKE_CURRENT_LIST_DIR}/site/marrow.css
                  ${CMAKE_CURRENT_LIST_DIR}/site/manifest.webmanifest
                  ${CMAKE_CURRENT_LIST_DIR}/site/marrow-code.js
                  ${CMAKE_CURRENT_LIST_DIR}/site/marrow-code.css)
+set(site_placed)
+foreach(source ${site_sources})
+  get_filename_component(name ${source} NAME)
+  list(APPEND site_placed ${source} ${MARROW_SITE_DIR}/${name})
+endforeach()
 add_custom_command(
   OUTPUT ${MARROW_SITE_DIR}/marrow.css ${MARROW_SITE_DIR}/marrow.js ${MARROW_SITE_DIR}/marrow.wasm
          ${MARROW_SITE_DIR}/marrow-code.js ${MARROW_SITE_DIR}/marrow-code.css
          ${MARROW_SITE_DIR}/marrow-32.png ${MARROW_SITE_DIR}/marrow-128.png
   COMMAND ${CMAKE_COMMAND} -E make_directory ${MARROW_SITE_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy ${site_sources} ${MARROW_SITE_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:marrow>/marrow.js
-          $<TARGET_FILE_DIR:marrow>/marrow.wasm ${MARROW_SITE_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy ${MARROW_ICON_PNG_32} ${MARROW_SITE_DIR}/marrow-32.png
-  COMMAND ${CMAKE_COMMAND} -E copy ${MARROW_ICON_PNG_128} ${MARROW_SITE_DIR}/marrow-128.png
+  COMMAND ${MARROW_PLACE} ${site_placed} $<TARGET_FILE_DIR:marrow>/marrow.js
+          ${MARROW_SITE_DIR}/marrow.js $<TARGET_FILE_DIR:marrow>/marrow.wasm
+          ${MARROW_SITE_DIR}/marrow.wasm ${MARROW_ICON_PNG_32} ${MARROW_SITE_DIR}/marrow-32.png
+          ${MARROW_ICON_PNG_128} ${MARROW_SITE_DIR}/marrow-128.png
   DEPENDS marrow ${site_sources} ${MARROW_ICON_PNG_32} ${MARROW_ICON_PNG_128}
+          ${CMAKE_CURRENT_LIST_DIR}/place.mjs
   COMMENT "Making the site in ${MARROW_SITE_DIR}"
   VERBATIM)
 
@@ -73,7 +85,7 @@ add_custom_command(
           --build ${CMAKE_BINARY_DIR} --form ${form_definition} --nm ${MARROW_LLVM_NM} --objdump
           ${MARROW_LLVM_OBJDUMP} --out ${MARROW_SITE_DIR}/marrow-code.json ${code_objects}
   DEPENDS ${code_objects} ${form_definition} ${CMAKE_CURRENT_LIST_DIR}/code/build.mjs
-          ${CMAKE_BINARY_DIR}/compile_commands.json
+          ${CMAKE_CURRENT_LIST_DIR}/place.mjs ${CMAKE_BINARY_DIR}/compile_commands.json
   COMMENT "Taking the code behind each button from the compiled program"
   COMMAND_EXPAND_LISTS VERBATIM)
 
@@ -87,6 +99,7 @@ add_custom_command(
   OUTPUT ${MARROW_SITE_DIR}/sw.js
   COMMAND ${MARROW_NODE} ${CMAKE_CURRENT_LIST_DIR}/finish_site.mjs ${MARROW_SITE_DIR}
   DEPENDS ${MARROW_SITE_FILES} ${CMAKE_CURRENT_LIST_DIR}/finish_site.mjs
+          ${CMAKE_CURRENT_LIST_DIR}/place.mjs
   COMMENT "Making the site's service worker and compressed copies"
   VERBATIM)
 add_custom_target(marrow_site ALL DEPENDS ${MARROW_SITE_DIR}/sw.js)

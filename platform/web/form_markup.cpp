@@ -2,7 +2,8 @@
 // makes for the form definition, as HTML, so that the browser paints the form
 // before the module has arrived; the program takes them over when it starts.
 // Usage (under Node.js): form_markup <definition.ui> <page template> <page>
-// The template's line "<!-- the form -->" is replaced by the form.
+// The template's line "<!-- the form -->" is replaced by the form, and its
+// "<title>Marrow</title>" by the form's caption and the program's name.
 // With --geometry <definition.ui> <file.json> it writes the rectangles of the
 // form's client area and of its controls instead, in CSS pixels as the page
 // lays them out, for the browser tests.
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int css_resolution = 96; // CSS pixels to the inch
 constexpr std::string_view marker = "<!-- the form -->";
+constexpr std::string_view title_marker = "<title>Marrow</title>";
 
 std::string Read(const char* path)
 {
@@ -138,8 +140,8 @@ std::string Markup(const FormDefinition& form)
                 << "autocomplete=\"off\" aria-label=\"" << Escaped(control.name) << "\">\n"
                 << text << "</textarea>\n";
         else if (control.class_name == "TButton")
-            out << "<button type=\"button\" class=\"marrow-button\" " << common << ">" << text
-                << "</button>\n";
+            out << "<button type=\"button\" class=\"marrow-button\" " << common
+                << "><span class=\"marrow-button-text\">" << text << "</span></button>\n";
         else
             throw std::runtime_error("control " + control.name + " is of the unknown class " +
                                      control.class_name);
@@ -183,11 +185,26 @@ std::string Geometry(const FormDefinition& form)
     return out.str();
 }
 
-void Write(const char* path, const std::string& text)
+// Written whole under another name, then renamed into place, as every file
+// of the site is (place.mjs): a server sending the site while it is rebuilt
+// sends the old page or the new one. The page's compressed copies are the
+// old page's until the site's last step makes them anew: they go first.
+void Write(const std::string& path, const std::string& text)
 {
-    std::ofstream out(path, std::ios::binary);
-    if (!(out << text))
-        throw std::runtime_error(std::string("cannot write ") + path);
+    // A hidden name, which the site's service worker never takes in.
+    const auto slash = path.find_last_of('/') + 1;
+    const std::string part = path.substr(0, slash) + "." + path.substr(slash) + ".part";
+    {
+        std::ofstream out(part, std::ios::binary);
+        if (!(out << text) || !out.flush())
+            throw std::runtime_error("cannot write " + part);
+    }
+    for (const char* suffix : {".br", ".gz"})
+        std::remove((path + suffix).c_str());
+    if (std::rename(part.c_str(), path.c_str()) != 0) {
+        std::remove(part.c_str());
+        throw std::runtime_error("cannot write " + path);
+    }
 }
 
 } // namespace
@@ -210,7 +227,16 @@ int main(int argc, char* argv[])
         const auto at = page.find(marker);
         if (at == std::string::npos)
             throw std::runtime_error(std::string(argv[2]) + " has no line " + std::string(marker));
-        page.replace(at, marker.size(), Markup(ReadFormDefinition(Read(argv[1]))));
+        const FormDefinition form = ReadFormDefinition(Read(argv[1]));
+        page.replace(at, marker.size(), Markup(form));
+        // The page's title as the program sets it: the form's caption first,
+        // then what it is (marrow.js).
+        const auto title = page.find(title_marker);
+        if (title == std::string::npos)
+            throw std::runtime_error(std::string(argv[2]) + " has no " + std::string(title_marker));
+        if (form.caption && !form.caption->empty())
+            page.replace(title, title_marker.size(),
+                         "<title>" + Escaped(*form.caption) + " \u2013 Marrow</title>");
         Write(argv[3], page);
         return 0;
     } catch (const std::exception& error) {

@@ -23,6 +23,8 @@ var LibraryMarrow = {
     // Lines that the program has added since the page started: a click's
     // count is the difference.
     appended: 0,
+    // Set while a task's clicks are being announced (announce).
+    saying: false,
 
     desktop: function () {
       return document.getElementById('desktop') || document.body;
@@ -56,7 +58,16 @@ var LibraryMarrow = {
       var said = document.createElement('p');
       said.textContent = lines === 0 ? 'No lines added'
                        : lines === 1 ? '1 line added' : lines + ' lines added';
-      Marrow.announcer(frame).replaceChildren(said);
+      // Clicks answered in one task (those made before the start) are said
+      // together, each of them.
+      var region = Marrow.announcer(frame);
+      if (Marrow.saying) {
+        region.append(said);
+        return;
+      }
+      region.replaceChildren(said);
+      Marrow.saying = true;
+      queueMicrotask(function () { Marrow.saying = false; });
     },
 
     // The form that the page shows before the program runs (form_markup.cpp
@@ -79,15 +90,79 @@ var LibraryMarrow = {
     part: function (early, selector, tag) {
       return (early && early.querySelector(selector)) || document.createElement(tag);
     },
-    // The program has started: what it did not take over goes, and the clicks
-    // made before are applied, in order.
+    // The program has started: what it did not take over goes, and what the
+    // user did before is done again, in order (index.html keeps it).
     started: function () {
       document.querySelectorAll('[data-marrow-early]').forEach(function (early) {
         early.remove();
       });
-      var clicks = window.marrowEarlyClicks || [];
-      window.marrowEarlyClicks = null;
-      clicks.forEach(function (button) { button.click(); });
+      var input = window.marrowEarlyInput || [];
+      window.marrowEarlyInput = null;
+      Marrow.replay(input);
+    },
+    // Each click as now: its lines go in at once, after what was typed before
+    // it. Each edit of a memo where it was made in the text that the user saw
+    // then, which had none of those lines, and into the memo's undo, as if
+    // made now. `anchors` are where in that text each click's lines went.
+    replay: function (input) {
+      var memos = [];
+      for (var id in Marrow.items) {
+        var item = Marrow.items[id];
+        if (item.kind === MarrowKind.Memo && item.replay)
+          memos.push({item: item, anchors: []});
+      }
+      // A place in the text the user saw, in the memo's text now; the lines of
+      // a click at the place itself come before it, or (end) after it.
+      var place = function (memo, at, end) {
+        return memo.anchors.reduce(function (sum, anchor) {
+          return sum + (anchor.at < at || (!end && anchor.at === at) ? anchor.length : 0);
+        }, at);
+      };
+      input.forEach(function (done) {
+        if (done.button) {
+          var before = memos.map(function (memo) {
+            Marrow.flush(memo.item);
+            return memo.item.element.value.length;
+          });
+          done.button.click();
+          memos.forEach(function (memo, i) {
+            Marrow.flush(memo.item);
+            memo.anchors.push({at: memo.item.replay.seen,
+                               length: memo.item.element.value.length - before[i]});
+          });
+          return;
+        }
+        var memo = memos.find(function (candidate) { return candidate.item.element === done.memo; });
+        if (!memo)
+          return;
+        var item = memo.item;
+        var end = done.at + done.removed.length;
+        var from = place(memo, done.at, false);
+        var to = done.removed === '' ? from : place(memo, end, true);
+        var element = item.element;
+        var edit = {at: from, removed: element.value.slice(from, to), inserted: done.inserted};
+        element.setRangeText(done.inserted, from, to, 'end');
+        item.known = element.value;
+        Marrow.record(item, edit, done.kind);
+        var change = done.inserted.length - done.removed.length;
+        memo.anchors.forEach(function (anchor) {
+          if (anchor.at > done.at && anchor.at < end) {
+            anchor.at = done.at; // its lines went with the text round them
+            anchor.length = 0;
+          } else if (anchor.at > done.at) {
+            anchor.at += change;
+          }
+        });
+        item.replay.seen += change;
+        Marrow.send(item.id, MarrowEvent.Edited);
+      });
+      // The selection where the user left it.
+      memos.forEach(function (memo) {
+        var selection = memo.item.replay.selection;
+        memo.item.element.setSelectionRange(place(memo, selection[0], false),
+                                            place(memo, selection[1], false), selection[2]);
+        memo.item.replay = null;
+      });
     },
 
     makeForm: function (item) {
@@ -149,6 +224,12 @@ var LibraryMarrow = {
       var button = item.early || document.createElement('button');
       button.type = 'button';
       button.className = 'marrow-button';
+      // The caption in a box of its own, whose size is the text's (fitText).
+      if (!button.querySelector('.marrow-button-text')) {
+        var text = document.createElement('span');
+        text.className = 'marrow-button-text';
+        button.replaceChildren(text);
+      }
       button.addEventListener('click', function () { Marrow.send(item.id, MarrowEvent.Clicked); });
       return button;
     },
@@ -212,6 +293,32 @@ var LibraryMarrow = {
       }
       apply(fit);
     },
+    // Fits the form's text again whenever a caption's text changes its size:
+    // a font that arrives, a reader's style put in at any time (a minimum
+    // font size, text spacing), and a zoom, which may change what the
+    // browser's minimum font size makes of the text.
+    watchText: function (item) {
+      var again = function () {
+        if (Marrow.items[item.id])
+          Marrow.fitText(item);
+      };
+      if (!item.textWatch && typeof ResizeObserver === 'function') {
+        item.textWatch = new ResizeObserver(again);
+        var zoom = function () {
+          matchMedia('(resolution: ' + devicePixelRatio + 'dppx)')
+            .addEventListener('change', function () {
+              again();
+              zoom();
+            }, {once: true});
+        };
+        zoom();
+      }
+      if (item.textWatch)
+        item.element.querySelectorAll('.marrow-button-text').forEach(function (text) {
+          item.textWatch.observe(text);
+        });
+      Marrow.fitText(item);
+    },
 
     // The controls of a form, in its tab order (the order of the elements).
     tabbable: function (client) {
@@ -220,20 +327,23 @@ var LibraryMarrow = {
       });
     },
 
-    // The keys of a dialog: Tab and Shift+Tab walk the tab order round the
-    // form, Enter and Space press a focused button, Ctrl+A selects all of a
+    // The keys of a dialog: Tab and Shift+Tab walk the form's tab order,
+    // Enter and Space press a focused button, Ctrl+A selects all of a
     // memo's text.
     key: function (item, event) {
       var target = event.target;
       var button = target.tagName === 'BUTTON';
       var plain = !event.ctrlKey && !event.altKey && !event.metaKey;
       if (event.key === 'Tab' && plain) {
+        // Past the form's first or last stop the page's own order goes on,
+        // back to the close box or on to what follows the window: the page
+        // holds more than the window, and a cycle inside it would keep the
+        // keyboard there.
         var order = Marrow.tabbable(item.element);
-        if (order.length === 0)
-          return;
         var at = order.indexOf(target);
-        var next = event.shiftKey ? (at <= 0 ? order.length - 1 : at - 1)
-                                  : (at + 1) % order.length;
+        var next = at + (event.shiftKey ? -1 : 1);
+        if (at < 0 || next < 0 || next >= order.length)
+          return;
         event.preventDefault();
         order[next].focus();
       } else if (button && plain && event.key === 'Enter') {
@@ -332,6 +442,10 @@ var LibraryMarrow = {
       var edit = {at: at, removed: before.slice(at, removedEnd), inserted: after.slice(at, end)};
       if (edit.removed === '' && edit.inserted === '')
         return;
+      Marrow.record(item, edit, kind);
+    },
+    // An edit of the user's into the memo's undo.
+    record: function (item, edit, kind) {
       item.redone = [];
       // Typing (over a selection, too) goes back in one step, as in the
       // browser's own history.
@@ -441,6 +555,8 @@ var LibraryMarrow = {
       if (!item)
         return;
       delete Marrow.items[id];
+      if (item.textWatch)
+        item.textWatch.disconnect();
       (item.frame || item.element).remove();
     },
 
@@ -569,14 +685,19 @@ var LibraryMarrow = {
     text = UTF8ToString(text);
     if (item.kind === MarrowKind.Form) {
       item.caption.textContent = text;
-      document.title = text;
+      // The form's caption first, as a list of tabs or windows shows it.
+      document.title = text ? text + ' \u2013 Marrow' : 'Marrow';
     } else if (item.kind === MarrowKind.Memo) {
-      // The early memo shows the definition's text already, and what the
-      // user typed into it since.
+      // The early memo shows the definition's text, and what the user typed
+      // into it since: the text goes back to the definition's, and the
+      // user's edits are done again once the program runs (replay), in
+      // order with the clicks made meanwhile.
       var early = item.early;
       item.early = null;
-      if (early && early.defaultValue === text)
-        return;
+      var memo = item.element;
+      item.replay = early && early.defaultValue === text &&
+                    {seen: text.length,
+                     selection: [memo.selectionStart, memo.selectionEnd, memo.selectionDirection]};
       item.pending = [];
       item.element.value = text;
       // A new text starts with the caret at its beginning, as on the desktop
@@ -589,7 +710,7 @@ var LibraryMarrow = {
       item.redone = [];
       item.typing = null;
     } else {
-      item.element.textContent = text;
+      item.element.querySelector('.marrow-button-text').textContent = text;
     }
   },
   marrow_form_show: function (id, shown) {
@@ -597,16 +718,7 @@ var LibraryMarrow = {
     item.frame.hidden = !shown;
     if (shown) {
       Marrow.announcer(item.frame);
-      Marrow.fitText(item);
-      var again = function () {
-        if (Marrow.items[id])
-          Marrow.fitText(item);
-      };
-      document.fonts.ready.then(again);
-      // A reader's style may come in with the rest of the page, after the
-      // program has started.
-      if (document.readyState !== 'complete')
-        window.addEventListener('load', again, {once: true});
+      Marrow.watchText(item);
     }
     var status = document.getElementById('marrow-status');
     if (shown && status)

@@ -23,6 +23,11 @@ function(marrow_test name label)
                        PROPERTIES LABELS ${label})
 endfunction()
 
+# The shared cases that go round the form with Tab, as a desktop dialog does:
+# a page goes on past the form's ends instead (page_keyboard_test.cpp).
+set(MARROW_WEB_FORM_TEST_FILTER
+    "-Keyboard.TabWalksTheTabOrderAndShiftTabWalksBack:Memo.TheUsersSelectionStaysWhileAButtonHasTheFocus")
+
 # marrow_form_test_runs(<executable>): each case in a page of Chromium, the
 # driver reaching the page's elements through what the site's page has not
 # (marrow_testing.js), and the numbers of their kinds (PageNumbers.h).
@@ -36,5 +41,5 @@ function(marrow_form_test_runs name)
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
                                            ${MARROW_TEST_DRIVER_DIR}/run_page.sh)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS form TIMEOUT 120)
+                       TEST_FILTER ${MARROW_WEB_FORM_TEST_FILTER} PROPERTIES LABELS form TIMEOUT 120)
 endfunction()

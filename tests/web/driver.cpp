@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <vector>
 
 using emscripten::val;
 
@@ -112,6 +113,35 @@ bool Dispatch(const val& target, const std::string& key, bool ctrl, bool shift)
 void Command(const std::string& name, const std::string& value = "")
 {
     Document().call<bool>("execCommand", name, false, value);
+}
+
+// The browser's own move of the focus with Tab or Shift+Tab, where the page
+// leaves the key to it: to the next (previous) element of the document that
+// takes the focus, in the document's order (no element of the page has a
+// positive tabindex, which would come first), or out of the document past
+// either end; from outside, in at the first (last).
+void MoveFocus(bool back)
+{
+    const val found = Document().call<val>(
+        "querySelectorAll", std::string("button, textarea, input, select, a[href], [tabindex]"));
+    std::vector<val> stops;
+    for (int i = 0; i < found["length"].as<int>(); ++i) {
+        const val element = found[i];
+        if (!element["disabled"].strictlyEquals(val(true)) && element["tabIndex"].as<int>() >= 0 &&
+            element.call<bool>("checkVisibility"))
+            stops.push_back(element);
+    }
+    const val focus = Document()["activeElement"];
+    int at = -1;
+    for (std::size_t i = 0; i < stops.size(); ++i)
+        if (stops[i].strictlyEquals(focus))
+            at = static_cast<int>(i);
+    const int count = static_cast<int>(stops.size());
+    const int next = at < 0 ? (back ? count - 1 : 0) : at + (back ? -1 : 1);
+    if (next >= 0 && next < count)
+        stops[static_cast<std::size_t>(next)].call<void>("focus");
+    else if (!focus.isNull())
+        focus.call<void>("blur");
 }
 
 // A press of the mouse on a button focuses it, then the click.
@@ -305,10 +335,12 @@ void Press(Key key)
     const bool memo = target["tagName"].as<std::string>() == "TEXTAREA";
     switch (key) {
     case Key::Tab:
-        Dispatch(target, "Tab", false, false);
+        if (Dispatch(target, "Tab", false, false))
+            MoveFocus(false);
         break;
     case Key::ShiftTab:
-        Dispatch(target, "Tab", false, true);
+        if (Dispatch(target, "Tab", false, true))
+            MoveFocus(true);
         break;
     case Key::Space:
         if (Dispatch(target, " ", false, false) && memo)

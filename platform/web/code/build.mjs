@@ -14,11 +14,12 @@
 //            --nm <llvm-nm> --objdump <llvm-objdump> --out <json> <object>...
 // The objects are those of the program's own code (not the layer's).
 import { execFileSync } from 'node:child_process';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { dirname, isAbsolute, join, relative, resolve, sep } from 'node:path';
 import { parseArgs } from 'node:util';
 import hljs from 'highlight.js/lib/core';
 import cpp from 'highlight.js/lib/languages/cpp';
+import { writeWhole } from '../place.mjs';
 
 const run = (program, args) =>
   execFileSync(program, args, { encoding: 'utf8', maxBuffer: 64 << 20 });
@@ -301,4 +302,4 @@ for (const path of [...mapping.handlers, ...mapping.buttons.flatMap((button) => 
   if (!(path in files))
     files[path] = highlightedLines(decoder.decode(readFileSync(join(values.source, path))));
 }
-writeFileSync(values.out, JSON.stringify({ ...mapping, files }));
+writeWhole(values.out, JSON.stringify({ ...mapping, files }));

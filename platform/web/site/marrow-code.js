@@ -171,8 +171,9 @@
   var clicked = null;
   document.addEventListener('click', function (event) {
     try {
-      var target = event.target;
-      if (!target || target.tagName !== 'BUTTON' || !target.id || !target.closest('.marrow-window'))
+      // The button itself, or its caption's box inside it.
+      var target = event.target && event.target.closest && event.target.closest('button');
+      if (!target || !target.id || !target.closest('.marrow-window'))
         return;
       clicked = target.id;
       if (!data)

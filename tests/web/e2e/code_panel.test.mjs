@@ -182,7 +182,7 @@ test('without its data the panel says so, and the form works as ever', async () 
     })],
   ]) {
     const page = await env.browser.newPage({ viewport: { width: 1280, height: 700 } });
-    await page.route('**/marrow-code.json', answer);
+    await page.route(/\/marrow-code\.json(\?|$)/, answer);
     await page.goto(env.url.real);
     await formShown(page);
     const failed = page.locator('#marrow-code .marrow-code-failed');

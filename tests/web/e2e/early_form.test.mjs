@@ -36,7 +36,7 @@ test('clicks and typing before the program runs are kept; the program takes over
   await page.addInitScript(watchShifts);
   let release;
   const held = new Promise((done) => { release = done; });
-  await page.route('**/marrow.js', async (route) => {
+  await page.route(/\/marrow\.js(\?|$)/, async (route) => {
     await held;
     await route.continue();
   });
@@ -60,25 +60,52 @@ test('clicks and typing before the program runs are kept; the program takes over
   });
   const before = await page.evaluate(formElements);
 
-  // A click, a key on a button, and typing, all before the program runs.
+  // Typing, a click, a key on a button, and typing again, all before the
+  // program runs.
+  assert.equal(await page.title(), 'Form1 \u2013 Marrow');
+  await page.locator('#Memo1').click();
+  await page.keyboard.press('End');
+  await page.keyboard.type('X');
   await clickAt(page, 'Button_1_1');
   await page.locator('#Button_1_3').focus();
   await page.keyboard.press('Enter');
   await page.locator('#Memo1').click();
   await page.keyboard.press('End');
   await page.keyboard.type(' hello');
-  assert.equal(await page.locator('#Memo1').inputValue(), 'Memo1 hello');
+  assert.equal(await page.locator('#Memo1').inputValue(), 'Memo1X hello');
 
+  // Applied in the order they were done: the typing after the clicks lands
+  // after their lines, and each click is announced.
   release();
   await formShown(page);
+  const clicked = ['Memo1X', ...lines.Button_1_1, ...lines.Button_1_3];
+  const typed = [...clicked.slice(0, -1), `${clicked.at(-1)} hello`];
   await page.waitForFunction((count) =>
-    document.getElementById('Memo1').value.split('\n').length === count,
-    1 + lines.Button_1_1.length + lines.Button_1_3.length);
-  assert.deepEqual((await page.locator('#Memo1').inputValue()).split('\n'),
-                   ['Memo1 hello', ...lines.Button_1_1, ...lines.Button_1_3]);
+    document.getElementById('Memo1').value.split('\n').length === count, clicked.length);
+  assert.deepEqual((await page.locator('#Memo1').inputValue()).split('\n'), typed);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'Memo1');
+  // The caret where the typing left it: at the end, after the lines.
+  const [start, end, length] = await page.evaluate(() => {
+    const memo = document.getElementById('Memo1');
+    return [memo.selectionStart, memo.selectionEnd, memo.value.length];
+  });
+  assert.deepEqual([start, end], [length, length]);
+  assert.deepEqual(await page.locator('.marrow-announce p').allTextContents(),
+                   ['Button_1_1', 'Button_1_3'].map((button) =>
+                     `${lines[button].length || 'No'} lines added`));
   assert.deepEqual(await page.evaluate(formElements), before, 'the same elements, where they were');
-  assert.equal(await page.title(), 'Form1');
+  assert.equal(await page.title(), 'Form1 \u2013 Marrow');
+
+  // And undone as if done after the start, the latest first; never the lines.
+  const memo = async () => (await page.locator('#Memo1').inputValue()).split('\n');
+  for (const [key, text] of [['Control+Z', clicked],
+                             ['Control+Z', ['Memo1', ...clicked.slice(1)]],
+                             ['Control+Z', ['Memo1', ...clicked.slice(1)]],
+                             ['Control+Y', clicked],
+                             ['Control+Y', typed]]) {
+    await page.keyboard.press(key);
+    assert.deepEqual(await memo(), text, key);
+  }
 
   // And the program's own from now on: a click is answered at once.
   await clickAt(page, 'Button_1_3');

@@ -1,7 +1,8 @@
 // Offline and installable: in a profile kept between visits, as a user's is,
 // Chromium finds nothing against installing the site; after one visit the
-// page loads and works without a network; a new build of the site replaces
-// what the old one left in the cache.
+// page loads and works without a network, its first visit having fetched
+// each file once; a new build of the site replaces what the old one left in
+// the cache, and the page of the old one says so.
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -17,9 +18,17 @@ const folder = mkdtempSync(join(tmpdir(), 'marrow-site-'));
 cpSync(sites.real, folder, { recursive: true });
 let context;
 let site;
+// The whole files the server has sent (200), by path.
+const sent = {};
 before(async () => {
   context = await launchPersistent(profile);
   site = await startSite(folder);
+  site.server.on('request', (request, response) => response.on('finish', () => {
+    if (response.statusCode === 200) {
+      const path = new URL(request.url, site.url).pathname;
+      sent[path] = (sent[path] ?? 0) + 1;
+    }
+  }));
 });
 after(async () => {
   await context.close();
@@ -46,6 +55,12 @@ const pngWidth = (bytes) => bytes.readUInt32BE(16);
 test('installable: Chromium reports no error, and the manifest has the icons', async () => {
   const page = watchErrors(await context.newPage());
   await visit(page);
+  // The first visit's worker is no new build.
+  assert.equal(await page.locator('#marrow-update').count(), 0);
+  // It keeps what the page fetched: each file came whole once.
+  for (const path of ['/marrow.wasm', '/marrow.js', '/marrow.css', '/marrow-code.js',
+                      '/marrow-code.css', '/marrow-code.json'])
+    assert.equal(sent[path], 1, path);
   const session = await context.newCDPSession(page);
   const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
   assert.deepEqual(installabilityErrors, []);
@@ -100,10 +115,16 @@ test('a new build of the site replaces the old one in the cache', async () => {
     return registration.active.scriptURL;
   });
   assert.match(worker, /sw\.js$/);
+  // The page of the earlier build says that a new one is ready, and its
+  // button loads it (from the new worker's cache).
+  const update = page.getByRole('status').filter({ hasText: 'A new version is ready.' });
+  await update.waitFor();
   await context.setOffline(true);
   try {
-    await page.reload();
+    await Promise.all([page.waitForEvent('load'),
+                       update.getByRole('button', { name: 'Reload' }).click()]);
     await formShown(page);
+    assert.equal(await update.count(), 0);
     const kept = await page.evaluate(async () => {
       const names = await caches.keys();
       const styles = [];
@@ -115,7 +136,8 @@ test('a new build of the site replaces the old one in the cache', async () => {
     });
     assert.equal(kept.length, 1, 'one style in the cache');
     assert.ok(kept[0].endsWith(mark), 'and the new one');
-    const served = await page.evaluate(async () => (await fetch('marrow.css')).text());
+    const served = await page.evaluate(async () =>
+      (await fetch(document.querySelector('link[rel="stylesheet"]').href)).text());
     assert.ok(served.endsWith(mark));
   } finally {
     await context.setOffline(false);

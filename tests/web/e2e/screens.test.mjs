@@ -159,3 +159,36 @@ for (const setting of settings) {
     });
   });
 }
+
+// The spacing put in after the page has loaded, as a reader's bookmarklet
+// does: the captions grow then, and the form with them, before the next paint.
+test('the text spacing of WCAG 1.4.12 applied after load: every caption whole', async () => {
+  const page = await env.browser.newPage({ viewport: { width: 800, height: 600 } });
+  page.errors = [];
+  page.on('pageerror', (error) => page.errors.push(error.message));
+  await page.goto(env.url.real, { waitUntil: 'load' });
+  await formShown(page);
+  await page.evaluate(() => document.fonts.ready);
+  const captions = () => page.evaluate((names) => names.map((name) => {
+    const button = document.getElementById(name);
+    return { caption: button.textContent, text: button.scrollWidth, room: button.clientWidth };
+  }), buttons);
+  for (const seen of await captions())
+    assert.ok(seen.text <= seen.room, `before: ${JSON.stringify(seen)}`);
+  await page.evaluate((style) => {
+    const sheet = document.createElement('style');
+    sheet.textContent = style;
+    document.head.append(sheet);
+  }, spacing);
+  // The frame that lays out the new spacing, and the one after it.
+  await page.evaluate(() => new Promise((done) =>
+    requestAnimationFrame(() => requestAnimationFrame(() => done()))));
+  for (const [i, seen] of (await captions()).entries()) {
+    assert.equal(seen.caption, buttons[i]);
+    assert.ok(seen.text <= seen.room, `${buttons[i]} cut off: ${JSON.stringify(seen)}`);
+  }
+  await page.locator('#Button_1_4').click();
+  assert.deepEqual(await memoLines(page), ['Memo1', ...lines.Button_1_4]);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});

@@ -1,10 +1,11 @@
 // The site's server (scripts/serve.mjs), as scripts/run.sh --web starts it:
-// hostile and malformed requests, sent as raw bytes, each get a 4xx and the
-// server goes on answering; the site is sent compressed with validators; a
+// hostile and malformed requests, sent as raw bytes, each get a status line
+// (4xx, 501) and the server goes on answering; a file replaced while it is
+// asked for is sent whole; the site is sent compressed with validators; a
 // start that cannot serve says why in one line.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, renameSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { connect } from 'node:net';
 import { networkInterfaces, tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -58,6 +59,33 @@ function raw(port, bytes) {
     socket.write(bytes);
   });
 }
+// The whole answer to raw request bytes, read until the server closes the
+// connection: {status, headers, body}, or null where no status line came.
+function exchange(port, bytes) {
+  return new Promise((done) => {
+    const socket = connect(port, '127.0.0.1');
+    const chunks = [];
+    socket.setTimeout(5000, () => socket.destroy());
+    socket.on('data', (chunk) => chunks.push(chunk));
+    socket.on('close', () => {
+      const got = Buffer.concat(chunks);
+      const end = got.indexOf('\r\n\r\n');
+      const status = /^HTTP\/1\.1 (\d{3})/.exec(got.toString('latin1'));
+      if (!status || end < 0) {
+        done(null);
+        return;
+      }
+      const headers = {};
+      for (const line of got.subarray(0, end).toString('latin1').split('\r\n').slice(1)) {
+        const colon = line.indexOf(':');
+        headers[line.slice(0, colon).toLowerCase()] = line.slice(colon + 1).trim();
+      }
+      done({ status: Number(status[1]), headers, body: got.subarray(end + 4) });
+    });
+    socket.on('error', () => {});
+    socket.write(bytes);
+  });
+}
 const get = (port, path, headers = '') =>
   raw(port, `GET ${path} HTTP/1.1\r\nHost: 127.0.0.1\r\n${headers}Connection: close\r\n\r\n`);
 
@@ -91,14 +119,15 @@ const hostile = [
   ['PUT', 'PUT /a.txt HTTP/1.1\r\nContent-Length: 0\r\n', 405],
   ['OPTIONS', 'OPTIONS * HTTP/1.1\r\n', 405],
   // Node.js's parser refuses a method that HTTP does not define.
-  ['a made-up method', 'BREW /a.txt HTTP/1.1\r\n', 400],
+  ['a made-up method', 'BREW /a.txt HTTP/1.1\r\n', 501],
+  ['CONNECT', 'CONNECT 127.0.0.1:22 HTTP/1.1\r\n', 405],
   ['a method HTTP defines for others', 'PROPFIND /a.txt HTTP/1.1\r\n', 405],
   ['a 100 KB URL', `GET /${'a'.repeat(100 * 1024)} HTTP/1.1\r\n`, 431],
   ['a broken request line', 'HELLO\r\n', 400],
   ['a range past the end', 'GET /a.txt HTTP/1.1\r\nRange: bytes=5000-6000\r\n', 416],
 ];
 
-test('hostile requests: each answered with a 4xx, and the server still answers', async () => {
+test('hostile requests: each answered with a status line, and the server still answers', async () => {
   const port = server.address().port;
   for (const [what, head, status, body = ''] of hostile) {
     const answered = await raw(port, `${head}Host: 127.0.0.1\r\nConnection: close\r\n\r\n${body}`);
@@ -119,6 +148,97 @@ test('files inside the folder are served, ranges that are not sound whole', asyn
     ['/a.txt', 'Range: pages=1\r\n', 200],
   ])
     assert.equal(await get(port, path, headers), status, `${path} ${headers}`);
+});
+
+test('a range that ends past the file gets the bytes to its end, 206', async () => {
+  const whole = await exchange(server.address().port, 'GET /a.txt HTTP/1.1\r\nHost: 127.0.0.1\r\n' +
+                                                      'Connection: close\r\n\r\n');
+  const size = whole.body.length;
+  for (const [range, first] of [['bytes=0-9007199254740992', 0], [`bytes=5-${size}`, 5],
+                                ['bytes=7-', 7]]) {
+    const answer = await exchange(server.address().port,
+                                  `GET /a.txt HTTP/1.1\r\nHost: 127.0.0.1\r\nRange: ${range}\r\n` +
+                                  'Connection: close\r\n\r\n');
+    assert.equal(answer.status, 206, range);
+    assert.equal(answer.headers['content-range'], `bytes ${first}-${size - 1}/${size}`, range);
+    assert.equal(Number(answer.headers['content-length']), size - first, range);
+    assert.deepEqual(answer.body, whole.body.subarray(first), range);
+  }
+});
+
+// A file of the site rewritten while it is asked for, as scripts/run.sh --web
+// serves while the site is rebuilt: each answer is one version of the file,
+// whole, with that version's length, or the connection is cut; never a 500,
+// never a body longer than its Content-Length.
+test('a file rewritten during 1,000 requests: every answer whole, or refused', async () => {
+  const file = join(folder, 'changing.txt');
+  const versions = ['short version\n'.repeat(3), 'a much longer version\n'.repeat(4000)];
+  const writers = [
+    // As the build writes the site: a whole new file renamed into place.
+    ['renamed into place', (text) => {
+      writeFileSync(`${file}.new`, text);
+      renameSync(`${file}.new`, file);
+    }, true],
+    // As an editor or a careless tool may: the file cut and written again.
+    ['written in place', (text) => writeFileSync(file, text), false],
+  ];
+  for (const [how, write, whole] of writers) {
+    write(versions[0]);
+    let writing = true;
+    let turn = 0;
+    const rewrite = () => {
+      if (!writing)
+        return;
+      write(versions[++turn % 2]);
+      setImmediate(rewrite);
+    };
+    rewrite();
+    const seen = { whole: 0, refused: 0 };
+    try {
+      const port = server.address().port;
+      for (let round = 0; round < 125; ++round) {
+        const answers = await Promise.all(Array.from({ length: 8 }, () =>
+          exchange(port, 'GET /changing.txt HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept-Encoding: identity\r\n' +
+                         'Connection: close\r\n\r\n')));
+        for (const answer of answers) {
+          if (answer === null) {
+            ++seen.refused;
+            continue;
+          }
+          assert.equal(answer.status, 200, `${how}: ${answer.status}`);
+          const length = Number(answer.headers['content-length']);
+          assert.ok(answer.body.length <= length,
+                    `${how}: ${answer.body.length} bytes after a Content-Length of ${length}`);
+          if (answer.body.length < length) {
+            ++seen.refused; // cut off: the client sees it incomplete
+            continue;
+          }
+          if (whole)
+            assert.ok(versions.includes(answer.body.toString()), `${how}: a torn body`);
+          ++seen.whole;
+        }
+      }
+    } finally {
+      writing = false;
+    }
+    console.log(`# ${how}: ${seen.whole} whole, ${seen.refused} refused or cut`);
+    assert.ok(seen.whole > 0, how);
+    // The build's way never needs a refusal.
+    if (whole)
+      assert.equal(seen.refused, 0, how);
+  }
+  rmSync(file);
+});
+
+test('a request whose headers do not arrive in time is answered 408 and closed', async () => {
+  const impatient = await serve(folder, 0, { headersTimeout: 300 });
+  try {
+    const port = impatient.address().port;
+    assert.equal(await raw(port, 'GET /a.txt HTTP/1.1\r\nHost: 127.0.0.1\r\n'), 408);
+    assert.equal(await get(port, '/a.txt'), 200);
+  } finally {
+    impatient.close();
+  }
 });
 
 test('a file that goes away is not found, and the server goes on', async () => {

@@ -21,7 +21,7 @@ function permutations(items) {
 test('the form is the window of its definition', async () => {
   const page = await open(env.browser, env.url.real);
   await formShown(page);
-  assert.equal(await page.title(), 'Form1');
+  assert.equal(await page.title(), 'Form1 \u2013 Marrow');
   const client = await page.locator('#Form1').boundingBox();
   assert.deepEqual([client.width, client.height], [426, 251]);
   // The title bar with the caption and the close box, above the client area.
@@ -130,21 +130,32 @@ test('typed text stays, the lines follow it; selection and caret stay', async ()
   assert.deepEqual(page.errors, []);
 });
 
-test('Tab walks the tab order, Space and Enter press a button, Ctrl+A selects the memo', async () => {
+// The page holds more than the window: Tab from the form's last stop goes on
+// to what follows it (the code panel), Shift+Tab from its first back to the
+// close box; inside, the definition's tab order.
+test('Tab and Shift+Tab walk the whole page, into the window and out again; Space and Enter press a button, Ctrl+A selects the memo', async () => {
   const page = await open(env.browser, env.url.real);
   await formShown(page);
-  await clickAt(page, 'Memo1');
-  const focused = () => page.evaluate(() => document.activeElement.id);
-  const order = ['Button_1_1', 'Button_1_2', 'Button_1_3', 'Button_1_4', 'Memo1'];
+  await page.locator('#marrow-code').waitFor({ state: 'visible' });
+  const focused = () => page.evaluate(() => {
+    const focus = document.activeElement;
+    return focus.closest('#marrow-code') ? 'the code panel'
+         : focus.classList.contains('marrow-close') ? 'the close box' : focus.id;
+  });
+  const order = ['the close box', 'Memo1', 'Button_1_1', 'Button_1_2', 'Button_1_3', 'Button_1_4',
+                 'the code panel'];
   for (const next of order) {
     await page.keyboard.press('Tab');
-    assert.equal(await focused(), next);
+    assert.equal(await focused(), next, 'Tab');
   }
   for (const previous of [...order].reverse().slice(1)) {
     await page.keyboard.press('Shift+Tab');
-    assert.equal(await focused(), previous);
+    assert.equal(await focused(), previous, 'Shift+Tab');
   }
-  assert.equal(await focused(), 'Button_1_1');
+  for (const next of order.slice(1, 3)) {
+    await page.keyboard.press('Tab');
+    assert.equal(await focused(), next, 'Tab again');
+  }
   assert.deepEqual(await memoLines(page), ['Memo1']);
 
   await page.keyboard.press('Tab');
