@@ -60,6 +60,17 @@ protected:
     }
 
     static std::vector<std::string> Lines() { return driver::MemoLines(*Form1->Memo1); }
+
+    // Form1's control of that name, if it has one.
+    static TControl* FieldNamed(const std::string& name)
+    {
+        TControl* const fields[] = {Form1->Memo1, Form1->Button_1_1, Form1->Button_1_2,
+                                    Form1->Button_1_3, Form1->Button_1_4};
+        for (TControl* field : fields)
+            if (field != nullptr && field->Name() == AnsiString(name.c_str()))
+                return field;
+        return nullptr;
+    }
 };
 
 // The cases that depend on the definition, over each one:
@@ -74,6 +85,16 @@ protected:
         return ReadFormDefinition(ResourceData(ResourceName(GetParam())).value());
     }
 };
+
+// The definition's tab order, or the order of creation where it gives none.
+inline std::vector<std::string> TabOrder(const FormDefinition& definition)
+{
+    std::vector<std::string> order = definition.tab_order;
+    if (order.empty())
+        for (const ControlDefinition& control : definition.controls)
+            order.push_back(control.name);
+    return order;
+}
 
 inline const auto every_definition = ::testing::Values(Definition::TFORM1, Definition::TTESTFORM2);
 

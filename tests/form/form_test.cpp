@@ -10,16 +10,6 @@
 
 namespace {
 
-TControl* Field(const std::string& name)
-{
-    TControl* const fields[] = {Form1->Memo1, Form1->Button_1_1, Form1->Button_1_2,
-                                Form1->Button_1_3, Form1->Button_1_4};
-    for (TControl* field : fields)
-        if (field != nullptr && field->Name() == AnsiString(name.c_str()))
-            return field;
-    return nullptr;
-}
-
 class Form : public EachDefinition
 {
 protected:
@@ -79,7 +69,7 @@ TEST_P(Form, EachControlIsTheOneItsDefinitionDescribes)
     ASSERT_EQ(definition.controls.size(), 5u);
     for (const ControlDefinition& control : definition.controls) {
         SCOPED_TRACE(control.name);
-        TControl* field = Field(control.name);
+        TControl* field = FieldNamed(control.name);
         ASSERT_NE(field, nullptr);
         EXPECT_EQ(field->Owner(), Form1);
         const driver::Shown shown = driver::Show(*field);

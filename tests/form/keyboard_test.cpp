@@ -16,14 +16,10 @@ protected:
     }
 };
 
-// The definition's tab order (or the order of creation, where it gives none),
-// from the control after the memo round to the memo.
+// The definition's tab order from the control after the memo round to the memo.
 std::vector<std::string> TabOrderAfterTheMemo(const FormDefinition& definition)
 {
-    std::vector<std::string> order = definition.tab_order;
-    if (order.empty())
-        for (const ControlDefinition& control : definition.controls)
-            order.push_back(control.name);
+    std::vector<std::string> order = TabOrder(definition);
     const auto memo = std::find(order.begin(), order.end(), "Memo1");
     if (memo != order.end())
         std::rotate(order.begin(), memo + 1, order.end());

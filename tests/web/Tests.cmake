@@ -26,7 +26,7 @@ endfunction()
 # The shared cases that go round the form with Tab, as a desktop dialog does:
 # a page goes on past the form's ends instead (page_keyboard_test.cpp).
 set(MARROW_WEB_FORM_TEST_FILTER
-    "-Keyboard.TabWalksTheTabOrderAndShiftTabWalksBack:Memo.TheUsersSelectionStaysWhileAButtonHasTheFocus")
+    "-Definitions/Keyboard.TabWalksTheTabOrderAndShiftTabWalksBack/*:Memo.TheUsersSelectionStaysWhileAButtonHasTheFocus")
 
 # marrow_form_test_runs(<executable>): each case in a page of Chromium, the
 # driver reaching the page's elements through what the site's page has not

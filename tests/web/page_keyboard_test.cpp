@@ -19,6 +19,11 @@ class PageKeyboard : public FormTest
 {
 };
 
+// Tab's walk depends on the definition's order.
+class PageTabOrder : public EachDefinition
+{
+};
+
 val Focus()
 {
     return val::global("document")["activeElement"];
@@ -30,11 +35,13 @@ bool InWindow()
     return !focus.isNull() && !focus.call<val>("closest", std::string(".marrow-window")).isNull();
 }
 
-TEST_F(PageKeyboard, TabLeavesTheWindowAtItsEndsAndComesBackIn)
+TEST_P(PageTabOrder, TabLeavesTheWindowAtItsEndsAndComesBackIn)
 {
-    const std::vector<std::string> order{"Memo1", "Button_1_1", "Button_1_2", "Button_1_3",
-                                         "Button_1_4"};
-    driver::Focus(*Form1->Memo1);
+    const std::vector<std::string> order = TabOrder(Read());
+    ASSERT_FALSE(order.empty());
+    TControl* first = FieldNamed(order.front());
+    ASSERT_NE(first, nullptr);
+    driver::Focus(*first);
     for (auto next = order.begin() + 1; next != order.end(); ++next) {
         driver::Press(driver::Key::Tab);
         EXPECT_EQ(driver::Focused(), *next);
@@ -42,7 +49,7 @@ TEST_F(PageKeyboard, TabLeavesTheWindowAtItsEndsAndComesBackIn)
     driver::Press(driver::Key::Tab);
     EXPECT_FALSE(InWindow()) << "Tab from the last stop stays in the window";
     driver::Press(driver::Key::ShiftTab);
-    EXPECT_EQ(driver::Focused(), "Button_1_4");
+    EXPECT_EQ(driver::Focused(), order.back());
 
     for (auto previous = order.rbegin() + 1; previous != order.rend(); ++previous) {
         driver::Press(driver::Key::ShiftTab);
@@ -52,10 +59,12 @@ TEST_F(PageKeyboard, TabLeavesTheWindowAtItsEndsAndComesBackIn)
     EXPECT_TRUE(Focus()["classList"].call<bool>("contains", std::string("marrow-close")))
         << "Shift+Tab from the first stop goes back to the close box";
     driver::Press(driver::Key::Tab);
-    EXPECT_EQ(driver::Focused(), "Memo1");
+    EXPECT_EQ(driver::Focused(), order.front());
     // The memo did not take the tabs as text.
     EXPECT_EQ(Lines(), std::vector<std::string>{"Memo1"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Definitions, PageTabOrder, every_definition, DefinitionName);
 
 // The user's selection is where the user left it when the keyboard brings
 // the focus back from the buttons.
