@@ -349,7 +349,10 @@ if (only.includes('memory')) {
 }
 
 await browser.close();
-for (const { server } of started)
+// The servers' pipes would keep this process waiting for them.
+for (const { server } of started) {
   server.removeAllListeners('exit');
+  server.kill();
+}
 rmSync(floorDir, { recursive: true, force: true });
 console.log(JSON.stringify(results, null, 1));
