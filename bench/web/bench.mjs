@@ -9,12 +9,14 @@
 // loopback), throttled (the same at 1.6 Mbps and 150 ms), repeat (a second
 // visit, and one offline), click, handler, memory (click includes handler).
 import { existsSync, readFileSync, readdirSync, copyFileSync, mkdtempSync, rmSync,
-         statSync } from 'node:fs';
+         statSync, writeFileSync } from 'node:fs';
+import { spawn } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launch, launchPersistent, startSite } from '../../tests/web/e2e/harness.mjs';
+import { launch, launchPersistent } from '../../tests/web/e2e/harness.mjs';
 import { compress } from '../../platform/web/finish_site.mjs';
+import { inlineStyle } from '../../platform/web/inline_style.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const sites = process.argv.slice(2);
@@ -25,12 +27,16 @@ if (sites.length === 0) {
   process.exit(2);
 }
 
-// The floor: its page beside the site's style and icon, with compressed
-// copies, served by the same server: what differs is the page alone.
+// The floor: the page a plain site would have, with the window's style in
+// it (the site's own rules, so that both draw the same window), beside the
+// site's icon, with compressed copies, served by the same server: what
+// differs is the page alone.
 const floorDir = mkdtempSync(join(tmpdir(), 'marrow-floor-'));
-copyFileSync(join(here, 'floor.html'), join(floorDir, 'index.html'));
-for (const file of ['marrow.css', 'marrow-32.png'])
-  copyFileSync(join(sites[0], file), join(floorDir, file));
+const windowStyle = join(here, '../../platform/web/site/marrow-window.css');
+writeFileSync(join(floorDir, 'index.html'),
+              inlineStyle(readFileSync(join(here, 'floor.html'), 'utf8'),
+                          readFileSync(windowStyle, 'utf8'), 'marrow-window.css'));
+copyFileSync(join(sites[0], 'marrow-32.png'), join(floorDir, 'marrow-32.png'));
 compress(floorDir);
 
 const median = (values) => {
@@ -52,8 +58,22 @@ function transfer(site) {
   return { files, sent: files.reduce((sum, file) => sum + (file.br ?? file.bytes), 0) };
 }
 
+// Each site served by a process of its own, as a visitor's server is: a
+// server in this process would answer only when the driver's own work for
+// the browser lets it, which delayed every request of both pages.
+function serveApart(folder) {
+  const server = spawn(process.execPath, [join(here, '../../scripts/serve.mjs'), folder, '0'],
+                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((done, failed) => {
+    server.once('exit', (code) => failed(new Error(`serve.mjs ${folder}: exit code ${code}`)));
+    server.stdout.setEncoding('utf8').once('data', (line) => done({ server, url: line.trim() }));
+  });
+}
+
 const browser = await launch({ args: ['--js-flags=--expose-gc'] });
-const started = await Promise.all([floorDir, ...sites].map(startSite));
+const started = await Promise.all([floorDir, ...sites].map(serveApart));
+// However this run ends, its servers end with it.
+process.on('exit', () => started.forEach(({ server }) => server.kill()));
 const urls = started.map((site) => site.url);
 const [floorUrl, ...siteUrls] = urls;
 
@@ -329,6 +349,10 @@ if (only.includes('memory')) {
 }
 
 await browser.close();
-for (const site of started)
-  site.server.close();
+// The servers' pipes would keep this process waiting for them.
+for (const { server } of started) {
+  server.removeAllListeners('exit');
+  server.kill();
+}
+rmSync(floorDir, { recursive: true, force: true });
 console.log(JSON.stringify(results, null, 1));

@@ -10,17 +10,23 @@ find_program(MARROW_NODE node REQUIRED)
 set(MARROW_PLACE ${MARROW_NODE} ${CMAKE_CURRENT_LIST_DIR}/place.mjs)
 
 # The page with the form already in it, written at build time from the form
-# definition by the layer's own reader (form_markup.cpp, run under Node.js).
+# definition by the layer's own reader (form_markup.cpp, run under Node.js),
+# and with the window's style in it (inline_style.mjs).
 add_executable(marrow_form_markup ${CMAKE_CURRENT_LIST_DIR}/form_markup.cpp)
 target_link_libraries(marrow_form_markup PRIVATE form_definition)
 target_link_options(marrow_form_markup PRIVATE -sENVIRONMENT=node -sNODERAWFS=1)
 set(form_definition ${PROJECT_SOURCE_DIR}/shell/MarrowU.ui)
+set(window_style ${CMAKE_CURRENT_LIST_DIR}/site/marrow-window.css)
 add_custom_command(
   OUTPUT ${MARROW_SITE_DIR}/index.html
   COMMAND ${CMAKE_COMMAND} -E make_directory ${MARROW_SITE_DIR}
   COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:marrow_form_markup> ${form_definition}
-          ${CMAKE_CURRENT_LIST_DIR}/site/index.html ${MARROW_SITE_DIR}/index.html
+          ${CMAKE_CURRENT_LIST_DIR}/site/index.html ${CMAKE_CURRENT_BINARY_DIR}/index.html
+  COMMAND ${MARROW_NODE} ${CMAKE_CURRENT_LIST_DIR}/inline_style.mjs
+          ${CMAKE_CURRENT_BINARY_DIR}/index.html ${window_style} ${MARROW_SITE_DIR}/index.html
   DEPENDS marrow_form_markup ${form_definition} ${CMAKE_CURRENT_LIST_DIR}/site/index.html
+          ${window_style} ${CMAKE_CURRENT_LIST_DIR}/inline_style.mjs
+          ${CMAKE_CURRENT_LIST_DIR}/place.mjs
   COMMENT "Writing the page with the form of ${form_definition}"
   VERBATIM)
 

@@ -741,7 +741,7 @@ var LibraryMarrow = {
     var item = Marrow.items[id];
     family = UTF8ToString(family);
     // Where the reader has not the definition's font, one that the page's
-    // style (marrow.css) names for it, of the same width or a little less.
+    // style (marrow-window.css) names for it, of the same width or a little less.
     var fallbacks = getComputedStyle(document.documentElement)
                         .getPropertyValue('--marrow-fallback-fonts').trim() || 'sans-serif';
     var families = (family ? '"' + family.replace(/["\\]/g, '') + '", ' : '') + fallbacks;

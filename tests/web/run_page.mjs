@@ -13,9 +13,10 @@ import { launch, sites } from './e2e/harness.mjs';
 
 const [program, ...args] = process.argv.slice(2);
 const here = dirname(fileURLToPath(import.meta.url));
-const css = join(here, '../../platform/web/site/marrow.css');
+const style = (name) => [join(here, '../../platform/web/site', name), 'text/css'];
 const files = {
-  '/marrow.css': [css, 'text/css'],
+  '/marrow-window.css': style('marrow-window.css'),
+  '/marrow.css': style('marrow.css'),
   [`/${basename(program)}`]: [program, 'text/javascript'],
   [`/${basename(program, '.js')}.wasm`]: [program.replace(/\.js$/, '.wasm'), 'application/wasm'],
 };
@@ -27,7 +28,8 @@ if (panel) {
   files['/marrow-code.json'] = [join(sites.real, 'marrow-code.json'), 'application/json'];
 }
 const page_html = `<!doctype html><html lang="en"><head><meta charset="utf-8">
-<title>Marrow tests</title><link rel="stylesheet" href="marrow.css"></head>
+<title>Marrow tests</title><link rel="stylesheet" href="marrow-window.css">
+<link rel="stylesheet" href="marrow.css"></head>
 <body><main id="desktop"></main>${panel ? '<section id="marrow-code" class="marrow-code" hidden></section>' +
                                          '<script src="marrow-code.js" defer></script>' : ''}<script>
 var Module = {
