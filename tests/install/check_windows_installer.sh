@@ -13,7 +13,8 @@
 # The session is the Linux build's test end_to_end_windows (preset default).
 # The installer and the uninstaller run under scripts/wine32.sh; the uninstaller
 # starts a copy of itself, so 32-bit programs must be handed to qemu-i386 by
-# the kernel meanwhile (scripts/windows.sh registers that). Needs a display.
+# the kernel meanwhile (the test fixture i386_handler registers that). Needs a
+# display.
 set -euo pipefail
 installer=$(realpath "$1") template=$2 wine=$3
 top=$(cd "$(dirname "$0")/../.." && pwd)
