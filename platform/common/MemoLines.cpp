@@ -3,7 +3,7 @@
 #include "OneLine.h"
 #include "SysUtils.h"
 
-int MemoLines::Add(const AnsiString& S)
+int MemoLines::AddLine(const AnsiString& S, const char* File, int Line)
 {
     if (!HasWindow())
         throw Exception("A line cannot be added: the memo's window has been destroyed");
@@ -13,6 +13,6 @@ int MemoLines::Add(const AnsiString& S)
     std::string text = OneLine(S.c_str());
     if (index > 0)
         text.insert(text.begin(), '\n');
-    Append(text);
+    Append(text, RecordSite(File, Line));
     return index;
 }

@@ -48,6 +48,14 @@ private:
 class TStrings : public TObject
 {
 public:
-    // Appends S as one new last line and returns its index.
-    virtual int Add(const AnsiString& S) = 0;
+    // Appends S as one new last line and returns its index. File and Line name
+    // the line of code that appended it, which the line keeps until the user
+    // edits it: by default the caller's own line.
+    int Add(const AnsiString& S, const char* File = __builtin_FILE(), int Line = __builtin_LINE())
+    {
+        return AddLine(S, File, Line);
+    }
+
+protected:
+    virtual int AddLine(const AnsiString& S, const char* File, int Line) = 0;
 };

@@ -1,4 +1,5 @@
 #include "Backend.h"
+#include "LineSites.h"
 #include "MemoLines.h"
 #include "Window.h"
 
@@ -10,13 +11,29 @@ namespace {
 class WidgetLines final : public MemoLines
 {
 public:
-    explicit WidgetLines(backend::Window& memo) : memo_(memo) {}
+    explicit WidgetLines(backend::Window& memo) : memo_(memo)
+    {
+        memo_.widget->edited = [this](int first, int removed, int inserted) {
+            sites_.Replaced(first, removed, inserted);
+        };
+    }
+    ~WidgetLines() override
+    {
+        if (memo_.widget != nullptr)
+            memo_.widget->edited = nullptr;
+    }
+    WidgetLines(const WidgetLines&) = delete;
+    WidgetLines& operator=(const WidgetLines&) = delete;
 
     void SetText(const std::string& text) override
     {
-        if (memo_.widget != nullptr)
-            null::SetText(*memo_.widget, text);
+        if (memo_.widget == nullptr)
+            return;
+        null::SetText(*memo_.widget, text);
+        sites_.Reset(Count());
     }
+
+    SiteId SiteOf(int line) const override { return sites_.At(line); }
 
 private:
     bool HasWindow() const override { return memo_.widget != nullptr; }
@@ -29,10 +46,15 @@ private:
         return 1 + static_cast<int>(std::count(text.begin(), text.end(), U'\n'));
     }
 
-    void Append(const std::string& text) override { null::Append(*memo_.widget, text); }
+    void Append(const std::string& text, SiteId site) override
+    {
+        null::Append(*memo_.widget, text);
+        sites_.Appended(Count() - 1, 1, site);
+    }
 
     // The window outlives the lines (TMemo's promise); its widget may not.
     backend::Window& memo_;
+    LineSites sites_;
 };
 
 } // namespace

@@ -115,9 +115,24 @@ void ScrollTo(Widget& memo, std::size_t position)
 
 // --- The user's editing ---
 
+// Tells the memo's owner which lines an edit of the user's replaces.
+void ReportEdit(Widget& memo, std::size_t at, std::size_t removed, const std::u32string& inserted)
+{
+    if (!memo.edited)
+        return;
+    const auto breaks = [](auto first, auto last) {
+        return static_cast<int>(std::count(first, last, U'\n'));
+    };
+    const auto begin = memo.content.begin() + static_cast<std::ptrdiff_t>(at);
+    memo.edited(breaks(memo.content.begin(), begin),
+                1 + breaks(begin, begin + static_cast<std::ptrdiff_t>(removed)),
+                1 + breaks(inserted.begin(), inserted.end()));
+}
+
 // Replaces from..to with text as the user's edit, undoable.
 void Replace(Widget& memo, std::size_t from, std::size_t to, const std::u32string& text)
 {
+    ReportEdit(memo, from, to - from, text);
     memo.undo.push_back({from, memo.content.substr(from, to - from), text});
     memo.content.replace(from, to - from, text);
     memo.anchor = memo.caret = from + text.size();
@@ -136,6 +151,7 @@ void Undo(Widget& memo)
         return;
     const Edit edit = std::move(memo.undo.back());
     memo.undo.pop_back();
+    ReportEdit(memo, edit.at, edit.inserted.size(), edit.removed);
     memo.content.replace(edit.at, edit.inserted.size(), edit.removed);
     memo.anchor = memo.caret = edit.at + edit.removed.size();
     ScrollTo(memo, memo.caret);

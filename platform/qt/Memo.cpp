@@ -38,6 +38,8 @@ public:
     }
 
 private:
+    SiteId SiteOf(int /*line*/) const override { return 0; }
+
     bool HasWindow() const override { return edit_ != nullptr; }
 
     int Count() override
@@ -46,7 +48,7 @@ private:
         return document->isEmpty() ? 0 : document->blockCount();
     }
 
-    void Append(const std::string& text) override
+    void Append(const std::string& text, SiteId /*site*/) override
     {
         if (!batch_)
             OpenBatch();

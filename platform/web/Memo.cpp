@@ -38,6 +38,8 @@ public:
     }
 
 private:
+    SiteId SiteOf(int /*line*/) const override { return 0; }
+
     bool HasWindow() const override { return window_.id != 0; }
 
     int Count() override
@@ -47,7 +49,7 @@ private:
         return *lines_;
     }
 
-    void Append(const std::string& text) override
+    void Append(const std::string& text, SiteId /*site*/) override
     {
         marrow_memo_append(window_.id, text.c_str());
         ++*lines_;

@@ -209,6 +209,8 @@ private:
         std::erase(holding, this);
     }
 
+    SiteId SiteOf(int /*line*/) const override { return 0; }
+
     bool HasWindow() const override { return window_.hwnd != nullptr; }
 
     int Count() override
@@ -220,7 +222,7 @@ private:
         return *lines_;
     }
 
-    void Append(const std::string& text) override
+    void Append(const std::string& text, SiteId /*site*/) override
     {
         if (held_.empty()) {
             holding.push_back(this);

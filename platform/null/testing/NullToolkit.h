@@ -70,6 +70,9 @@ struct Widget
     std::size_t anchor = 0, caret = 0;
     int top_row = 0;
     std::vector<Edit> undo;
+    // Called before each edit of the user's (an undo too): the lines from
+    // first on, removed of them, are to be replaced by inserted lines.
+    std::function<void(int first, int removed, int inserted)> edited;
 };
 
 // A new widget inside parent, which owns it; without a parent, the caller does.
