@@ -13,6 +13,13 @@ int MemoLines::AddLine(const AnsiString& S, const char* File, int Line)
     std::string text = OneLine(S.c_str());
     if (index > 0)
         text.insert(text.begin(), '\n');
+#ifdef MARROW_NO_LINE_SITES
+    // The benchmarks' floor: the same layer with no site recorded.
+    static_cast<void>(File);
+    static_cast<void>(Line);
+    Append(text, 0);
+#else
     Append(text, RecordSite(File, Line));
+#endif
     return index;
 }
