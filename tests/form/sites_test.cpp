@@ -1,0 +1,182 @@
+// Each line of Memo1 keeps the line of code that appended it, until the user
+// edits that line; the user's own lines have none.
+#include "form/lesson_sources.h"
+#include "form_fixture.h"
+
+#include <CodeSites.h>
+#include <MemoLines.h>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+SiteId SiteOf(int line)
+{
+    return static_cast<const MemoLines&>(*Form1->Memo1->Lines).SiteOf(line);
+}
+
+std::vector<std::string> Lines()
+{
+    return driver::MemoLines(*Form1->Memo1);
+}
+
+std::vector<SiteId> SitesOfLines()
+{
+    std::vector<SiteId> sites;
+    for (int line = 0; line < static_cast<int>(Lines().size()); ++line)
+        sites.push_back(SiteOf(line));
+    return sites;
+}
+
+// The text of a line of the lesson's code; empty when there is no such line.
+std::string_view SourceLine(const CodeSite& site)
+{
+    const auto source = LessonSources().find(site.file);
+    if (source == LessonSources().end() || site.line < 1)
+        return {};
+    std::string_view text = source->second;
+    for (int line = 1; line < site.line; ++line) {
+        const auto end = text.find('\n');
+        if (end == std::string_view::npos)
+            return {};
+        text.remove_prefix(end + 1);
+    }
+    return text.substr(0, text.find('\n'));
+}
+
+// The character where a line of the memo ends, its line break not included.
+int EndOf(int line)
+{
+    const std::vector<std::string> lines = Lines();
+    int at = 0;
+    for (int i = 0; i < line; ++i)
+        at += static_cast<int>(lines.at(static_cast<std::size_t>(i)).size()) + 1;
+    return at + static_cast<int>(lines.at(static_cast<std::size_t>(line)).size());
+}
+
+using Sites = FormTest;
+
+// The site of every line a click appends is a line of the lesson's code that
+// appends: a call of Add, or of the helper that adds a labelled line for its
+// caller. tests/sites/ checks each against the call stack itself.
+TEST_F(Sites, EachLineNamesTheCodeThatAppendedIt)
+{
+    for (TButton* button :
+         {Form1->Button_1_1, Form1->Button_1_2, Form1->Button_1_3, Form1->Button_1_4}) {
+        SCOPED_TRACE(button->Name().c_str());
+        Form1->Memo1->SetText("Memo1");
+        driver::Click(*button);
+        const std::vector<SiteId> sites = SitesOfLines();
+        EXPECT_EQ(sites.front(), 0) << "the program's own text, set whole, has no site";
+        for (std::size_t line = 1; line < sites.size(); ++line) {
+            const CodeSite site = FindSite(sites[line]);
+            const std::string_view code = SourceLine(site);
+            SCOPED_TRACE(std::string(site.file) + ":" + std::to_string(site.line) + ": " +
+                         std::string(code));
+            ASSERT_NE(sites[line], 0) << "line " << line;
+            EXPECT_TRUE(code.find("Add(") != std::string_view::npos ||
+                        code.find("add_labelled_line(") != std::string_view::npos)
+                << "line " << line;
+        }
+    }
+}
+
+TEST_F(Sites, ALineTheUserTypedHasNone)
+{
+    driver::Click(*Form1->Button_1_3);
+    driver::Focus(*Form1->Memo1);
+    driver::Press(driver::Key::CtrlEnd);
+    driver::Press(driver::Key::Enter);
+    driver::Type("mine");
+    Form1->Memo1->Lines->Add("next");
+    driver::ProcessEvents();
+    const std::vector<SiteId> sites = SitesOfLines();
+    ASSERT_EQ(Lines().size(), 1 + expected::button_1_3.size() + 2);
+    EXPECT_EQ(sites[sites.size() - 2], 0) << "the typed line";
+    EXPECT_NE(sites.back(), 0) << "the program's line after it";
+}
+
+// The user's edits take the site of the lines they touch and leave the others
+// theirs, also the lines that an edit moves up or down.
+TEST_F(Sites, EditsTakeTheSitesOfTheLinesTheyTouchOnly)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> edit;
+        int touched_first, touched_last; // the lines, before the edit, that lose their site
+        int shift;                       // how far the lines below move
+    };
+    const Case cases[] = {
+        {"a line typed above",
+         [] {
+             driver::Select(*Form1->Memo1, EndOf(0), EndOf(0));
+             driver::Press(driver::Key::Enter);
+             driver::Type("typed");
+         },
+         0, 0, 1},
+        {"a letter typed into a line",
+         [] {
+             driver::Select(*Form1->Memo1, EndOf(5), EndOf(5));
+             driver::Type("x");
+         },
+         5, 5, 0},
+        {"lines above deleted",
+         [] {
+             driver::Select(*Form1->Memo1, EndOf(0), EndOf(3));
+             driver::Press(driver::Key::Delete);
+         },
+         0, 3, -3},
+        {"a line split",
+         [] {
+             driver::Select(*Form1->Memo1, EndOf(4) - 1, EndOf(4) - 1);
+             driver::Press(driver::Key::Enter);
+         },
+         4, 4, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form1->Memo1->SetText("Memo1");
+        driver::Click(*Form1->Button_1_1);
+        const std::vector<SiteId> before = SitesOfLines();
+        driver::Focus(*Form1->Memo1);
+        c.edit();
+        const std::vector<SiteId> after = SitesOfLines();
+        ASSERT_EQ(after.size(), before.size() + static_cast<std::size_t>(c.shift));
+        // Above the edit, and below it where the lines moved to.
+        for (int line = 1; line < c.touched_first; ++line)
+            EXPECT_EQ(after[static_cast<std::size_t>(line)], before[static_cast<std::size_t>(line)])
+                << "line " << line;
+        for (int line = c.touched_last + 1; line < static_cast<int>(before.size()); ++line) {
+            EXPECT_NE(before[static_cast<std::size_t>(line)], 0);
+            EXPECT_EQ(after[static_cast<std::size_t>(line + c.shift)],
+                      before[static_cast<std::size_t>(line)])
+                << "line " << line << ", now " << line + c.shift;
+        }
+        // What became of the touched lines is the user's.
+        const int last_touched = c.touched_last + c.shift;
+        for (int line = c.touched_first; line <= last_touched; ++line)
+            EXPECT_EQ(after[static_cast<std::size_t>(line)], 0) << "line " << line;
+    }
+}
+
+// An undo is the user's edit as well: the lines it puts back are the user's,
+// the rest keep their sites.
+TEST_F(Sites, AnUndoGivesNoSiteBack)
+{
+    driver::Click(*Form1->Button_1_2);
+    const std::vector<std::string> text = Lines();
+    const std::vector<SiteId> before = SitesOfLines();
+    driver::Focus(*Form1->Memo1);
+    driver::Select(*Form1->Memo1, EndOf(2) - 1, EndOf(2) - 1);
+    driver::Press(driver::Key::Enter);
+    ASSERT_EQ(Lines().size(), text.size() + 1);
+    driver::Press(driver::Key::CtrlZ);
+    ASSERT_EQ(Lines(), text);
+    std::vector<SiteId> expected = before;
+    expected[2] = 0;
+    EXPECT_EQ(SitesOfLines(), expected);
+}
+
+} // namespace
