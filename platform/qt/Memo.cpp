@@ -2,14 +2,19 @@
 #include "MemoLines.h"
 #include "Window.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QInputMethod>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QToolTip>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,11 +27,29 @@ namespace {
 // block, closed when the loop regains control: the document is laid out and the
 // memo scrolled to its newest line once per click instead of once per line, so
 // the cost of a click does not grow with the lines already in the memo.
+//
+// Each appended line's site is its paragraph's user state, which the document
+// moves with the paragraph (no memory of its own). Every change of the text
+// that is not one of these appends is the user's, and takes the site from each
+// paragraph it touches; the batch is closed before the user's input reaches
+// the memo, so that no edit of the user's is merged with the program's appends.
 class DocumentLines final : public MemoLines
 {
 public:
-    explicit DocumentLines(QPlainTextEdit* edit) : edit_(edit) {}
-    ~DocumentLines() override { CloseBatch(); }
+    explicit DocumentLines(QPlainTextEdit* edit) : edit_(edit)
+    {
+#ifndef MARROW_NO_LINE_SITES
+        QObject::connect(
+            edit->document(), &QTextDocument::contentsChange, &watcher_,
+            [this](int from, int removed, int added) { Changed(from, removed, added); });
+        edit->installEventFilter(&watcher_);
+        edit->viewport()->installEventFilter(&watcher_);
+#endif
+    }
+    ~DocumentLines() override
+    {
+        CloseBatch();
+    }
     DocumentLines(const DocumentLines&) = delete;
     DocumentLines& operator=(const DocumentLines&) = delete;
 
@@ -38,9 +61,18 @@ public:
     }
 
 private:
-    SiteId SiteOf(int /*line*/) const override { return 0; }
+    SiteId SiteOf(int line) const override
+    {
+        if (edit_ == nullptr || line < 0)
+            return 0;
+        const int state = edit_->document()->findBlockByNumber(line).userState();
+        return state > 0 ? static_cast<SiteId>(state) : 0;
+    }
 
-    bool HasWindow() const override { return edit_ != nullptr; }
+    bool HasWindow() const override
+    {
+        return edit_ != nullptr;
+    }
 
     int Count() override
     {
@@ -48,13 +80,19 @@ private:
         return document->isEmpty() ? 0 : document->blockCount();
     }
 
-    void Append(const std::string& text, SiteId /*site*/) override
+    void Append(const std::string& text, SiteId site) override
     {
         if (!batch_)
             OpenBatch();
         // One insert of the line break and the line: the document splits it
         // into its block itself. The batch's cursor stays at the end.
         batch_->insertText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+#ifndef MARROW_NO_LINE_SITES
+        if (site != 0)
+            batch_->block().setUserState(site);
+#else
+        static_cast<void>(site);
+#endif
         ++added_;
     }
 
@@ -67,6 +105,7 @@ private:
         batch_.emplace(document);
         batch_->beginEditBlock();
         batch_->movePosition(QTextCursor::End);
+        batch_start_ = batch_->position();
         // Posted to an object of this one's own, so that it is dropped if this
         // goes first.
         QMetaObject::invokeMethod(
@@ -77,7 +116,10 @@ private:
     {
         if (!batch_)
             return;
+        // The document reports the batch's changes as one, now.
+        closing_ = {batch_start_, batch_->position() - batch_start_};
         batch_->endEditBlock();
+        closing_.reset();
         batch_.reset();
         if (edit_ == nullptr)
             return;
@@ -105,10 +147,105 @@ private:
             QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImAnchorRectangle);
     }
 
+#ifndef MARROW_NO_LINE_SITES
+    // A change of the text: the paragraphs from the one at from to the one at
+    // the end of what was added lose their sites, unless it is the batch's.
+    void Changed(int from, int removed, int added)
+    {
+        if (edit_ == nullptr)
+            return;
+        if (closing_ && from == closing_->from && removed == 0 && added == closing_->added)
+            return;
+        QTextDocument* document = edit_->document();
+        const int end = std::min(from + added, document->characterCount() - 1);
+        const int last = document->findBlock(end).blockNumber();
+        for (QTextBlock block = document->findBlock(from);
+             block.isValid() && block.blockNumber() <= last; block = block.next())
+            block.setUserState(-1);
+    }
+
+    // Whether the event is the user's input to the memo, which may edit it.
+    static bool IsInput(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Drop:
+        case QEvent::ContextMenu:
+        case QEvent::ShortcutOverride:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // The tooltip of the line under the pointer: what the build knows of its
+    // site; none over a line of the user's, or below the last line.
+    void ShowSite(QHelpEvent& help)
+    {
+        QPlainTextEdit& edit = *edit_;
+        const QTextBlock block = edit.cursorForPosition(help.pos()).block();
+        QTextCursor first(block);
+        QTextCursor last(block);
+        last.movePosition(QTextCursor::EndOfBlock);
+        const QRect line = edit.cursorRect(first).united(edit.cursorRect(last));
+        const SiteId site = SiteOf(block.blockNumber());
+        if (site == 0 || help.pos().y() < line.top() || help.pos().y() > line.bottom()) {
+            // Ignored, as a widget without a tooltip ignores it.
+            QToolTip::hideText();
+            help.ignore();
+            return;
+        }
+        const QRect area(0, line.top(), edit.viewport()->width(), line.height());
+        const std::string text = DescribeSite(site);
+        QToolTip::showText(help.globalPos(),
+                           Qt::convertFromPlainText(
+                               QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                               Qt::WhiteSpaceNoWrap),
+                           edit.viewport(), area);
+    }
+
+    // Sees the memo's events before the memo does.
+    class Watcher final : public QObject
+    {
+    public:
+        explicit Watcher(DocumentLines& lines) : lines_(lines) {}
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (lines_.batch_ && IsInput(event->type()))
+                lines_.CloseBatch();
+            if (event->type() == QEvent::ToolTip && lines_.edit_ != nullptr &&
+                watched == lines_.edit_->viewport()) {
+                lines_.ShowSite(*static_cast<QHelpEvent*>(event));
+                return true;
+            }
+            return false;
+        }
+
+    private:
+        DocumentLines& lines_;
+    };
+#endif
+
     QPointer<QPlainTextEdit> edit_;
     std::optional<QTextCursor> batch_;
     int added_ = 0;
+    // Where the batch began, and the change that closing it reports.
+    int batch_start_ = 0;
+    struct Change
+    {
+        int from;
+        int added;
+    };
+    std::optional<Change> closing_;
     QObject closer_;
+#ifndef MARROW_NO_LINE_SITES
+    Watcher watcher_{*this};
+#endif
 };
 
 } // namespace

@@ -2,10 +2,15 @@
 // ownership of its widget.
 #include "qt_form.h"
 
+#include <CodeSites.h>
+#include <MemoLines.h>
+
+#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QToolTip>
 
 namespace {
 
@@ -72,6 +77,50 @@ namespace {
 
 // A control owns its widget: whichever of the two goes first, nothing is left
 // that would call the other.
+// The tooltip over a line of the program's names the code that appended it;
+// over a line of the user's, or below the last line, none shows.
+using TMemoTooltip = QtFormTest;
+
+TEST_F(TMemoTooltip, NamesTheSiteOfTheProgramsLineUnderThePointer)
+{
+    driver::Click(*Form1->Button_1_3);
+    QPlainTextEdit* memo = Memo();
+    QWidget* viewport = memo->viewport();
+    // The tooltip's text; empty when the memo ignores the request, as a widget
+    // without one does.
+    const auto tooltip_at = [viewport](QPoint at) {
+        QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+        QCoreApplication::sendEvent(viewport, &help);
+        return help.isAccepted() && QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const auto middle_of = [memo](int line) {
+        return memo->cursorRect(QTextCursor(memo->document()->findBlockByNumber(line))).center();
+    };
+    const int last = memo->document()->blockCount() - 1;
+    ASSERT_EQ(last, static_cast<int>(expected::button_1_3.size()));
+    ASSERT_TRUE(viewport->rect().contains(middle_of(1)));
+
+    const CodeSite site = FindSite(static_cast<const ::MemoLines&>(*Form1->Memo1->Lines).SiteOf(1));
+    ASSERT_FALSE(site.file.empty());
+    const QString shown = tooltip_at(middle_of(1));
+    EXPECT_TRUE(shown.contains(
+        QString::fromStdString(std::string(site.file) + ":" + std::to_string(site.line))))
+        << shown.toStdString();
+
+    // Below the last line, a program's.
+    const QPoint below(middle_of(last).x(), viewport->height() - 2);
+    ASSERT_GT(below.y(), memo->cursorRect(QTextCursor(memo->document()->lastBlock())).bottom());
+    EXPECT_EQ(tooltip_at(below), QString()) << "below the last line";
+
+    driver::Focus(*Form1->Memo1);
+    driver::Press(driver::Key::CtrlEnd);
+    driver::Press(driver::Key::Enter);
+    driver::Type("mine");
+    EXPECT_EQ(tooltip_at(middle_of(last + 1)), QString()) << "the user's line";
+    EXPECT_EQ(tooltip_at(middle_of(1)), shown) << "a program's line";
+    QToolTip::hideText();
+}
+
 TEST(TMemo, TakesItsWidgetAlongWhileItsAppendsAreOpen)
 {
     QWidget window;
