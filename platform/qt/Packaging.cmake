@@ -35,6 +35,12 @@ install(FILES ${MARROW_PACKAGING_DIR}/lintian-overrides DESTINATION ${CMAKE_INST
         RENAME marrow)
 install(FILES ${MARROW_PACKAGING_DIR}/${MARROW_METAINFO_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The lesson's sources, in their folders, for the learner to read beside the
+# window: the tooltips name them by these paths.
+foreach(file IN LISTS MARROW_LESSON_SOURCES)
+  get_filename_component(folder ${file} DIRECTORY)
+  install(FILES ${PROJECT_SOURCE_DIR}/${file} DESTINATION ${CMAKE_INSTALL_DATADIR}/marrow/${folder})
+endforeach()
 # Where Debian looks for them: named after the package, not the project.
 set(marrow_docdir ${CMAKE_INSTALL_DATADIR}/doc/marrow)
 install(FILES ${MARROW_PACKAGING_DIR}/copyright DESTINATION ${marrow_docdir})

@@ -26,6 +26,14 @@ for file in share/man/man1/marrow.1.gz share/metainfo/org.example.marrow.metainf
   [ -f "$root/$file" ] || fail "no $file"
 done
 
+# The lesson's sources, each as it is in the tree.
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+lesson_sources=$(cd "$source_dir" && find shell generic conversion -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+[ -n "$lesson_sources" ] || fail "no lesson sources in $source_dir"
+while read -r file; do
+  cmp -s "$source_dir/$file" "$root/share/marrow/$file" || fail "share/marrow/$file is not the tree's $file"
+done <<<"$lesson_sources"
+
 cpack --config "$build/CPackConfig.cmake" -B "$stage/package" >/dev/null
 deb=$(ls "$stage"/package/marrow_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -43,4 +51,7 @@ for file in ./usr/bin/marrow ./usr/share/applications/marrow.desktop \
             ./usr/share/metainfo/org.example.marrow.metainfo.xml ./usr/share/doc/marrow/copyright; do
   grep -q " $file\$" <<<"$contents" || fail "the package lacks $file"
 done
+while read -r file; do
+  grep -q " ./usr/share/marrow/$file\$" <<<"$contents" || fail "the package lacks /usr/share/marrow/$file"
+done <<<"$lesson_sources"
 echo "installed and packaged: $(basename "$deb")"
