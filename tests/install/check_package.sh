@@ -32,14 +32,16 @@ program="$root/usr/bin/marrow"
 
 # Hardened: lintian checks PIE, RELRO, immediate binding and the fortified
 # calls; the stack protector it leaves to us.
-nm -D "$program" | grep -q ' U __stack_chk_fail' || fail "the program has no stack protector"
+# grep reads all of nm's output: with -q it would stop at the first match, and
+# nm, still writing, would fail the pipe.
+nm -D "$program" | grep ' U __stack_chk_fail' >/dev/null || fail "the program has no stack protector"
 # Stripped, and its symbols where a debugger finds them by the build id.
 file "$program" | grep -q ', stripped' || fail "the program is not stripped"
 build_id=$(readelf --notes "$program" | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p')
 [ -n "$build_id" ] || fail "the program has no build id"
 debug="$root/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug"
 [ -f "$debug" ] || fail "the dbgsym package has no $debug"
-readelf --sections "$debug" 2>/dev/null | grep -q ' \.debug_info ' || fail "the .debug file holds no debug information"
+readelf --sections "$debug" 2>/dev/null | grep ' \.debug_info ' >/dev/null || fail "the .debug file holds no debug information"
 
 # The Debian revision in the changelog is the package's version.
 changelog_version=$(zcat "$root/usr/share/doc/marrow/changelog.Debian.gz" | dpkg-parsechangelog -l - -S Version)
