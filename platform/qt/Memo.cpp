@@ -199,12 +199,13 @@ private:
             return;
         }
         const QRect area(0, line.top(), edit.viewport()->width(), line.height());
+        // Rich text, so that Qt neither guesses the kind nor wraps a line of it.
         const std::string text = DescribeSite(site);
-        QToolTip::showText(help.globalPos(),
-                           Qt::convertFromPlainText(
-                               QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
-                               Qt::WhiteSpaceNoWrap),
-                           edit.viewport(), area);
+        const QString html =
+            "<p style=\"white-space:pre\">" +
+            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toHtmlEscaped() +
+            "</p>";
+        QToolTip::showText(help.globalPos(), html, edit.viewport(), area);
     }
 
     // Sees the memo's events before the memo does.
