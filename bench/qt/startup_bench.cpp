@@ -4,8 +4,8 @@
 // Each iteration starts every program, one right after the other in a random
 // order; the figures are medians of the per-iteration ratios, so that a slow
 // moment of the shared machine falls on both sides of a ratio.
+#include "paired_runs.h"
 #include "tests/guarded_main.h"
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
@@ -47,14 +47,7 @@ bool Start(const char* program, Run& run)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
+using bench::Median;
 
 // Marrow against the bare window, and against the bare window that sets the
 // same icon.
@@ -101,16 +94,11 @@ namespace {
 
 int Run(int argc, char* argv[])
 {
-    // Pairs of runs: MARROW_BENCH_PAIRS, 15 unless set.
-    const char* pairs = std::getenv("MARROW_BENCH_PAIRS");
-    const int iterations = pairs != nullptr ? std::max(1, std::atoi(pairs)) : 15;
-    benchmark::RegisterBenchmark("StartUntilFirstPaint", StartUntilFirstPaint)
-        ->Iterations(iterations)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunPaired(argc, argv, [](int iterations) {
+        benchmark::RegisterBenchmark("StartUntilFirstPaint", StartUntilFirstPaint)
+            ->Iterations(iterations)
+            ->Unit(benchmark::kMillisecond);
+    });
 }
 
 } // namespace

@@ -1,0 +1,81 @@
+// One run for sites_bench: Form1 shown, then a number of Button_1_2 clicks
+// (25 lines each) queued at once and handled, as when the user clicks faster
+// than the program runs. Prints the microseconds from the first click's
+// posting until the memo holds every line and its appends are closed.
+//
+// Built twice: with the lines' sites, and with MARROW_NO_LINE_SITES (the
+// floor), each checking that it is what it says.
+#include "shell/MarrowU.h"
+#include "tests/guarded_main.h"
+
+#include <MemoLines.h>
+#include <QtWidget.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void PostClick(QWidget* button)
+{
+    const QPointF centre = QRectF(button->rect()).center();
+    const QPointF global = button->mapToGlobal(centre);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(button, new QMouseEvent(type, centre, global, Qt::LeftButton,
+                                                            Qt::LeftButton, Qt::NoModifier));
+}
+
+int Run(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication toolkit(argc, argv);
+    const int clicks = argc > 1 ? std::atoi(argv[1]) : 10000;
+    Application->CreateForm(&Form1);
+    Form1->Show();
+    QCoreApplication::processEvents();
+    auto* memo = static_cast<QPlainTextEdit*>(QtWidget(*Form1->Memo1));
+    const int lines = 1 + 25 * clicks;
+
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < clicks; ++i)
+        PostClick(QtWidget(*Form1->Button_1_2));
+    for (int turn = 0; memo->document()->blockCount() < lines && turn < 1000; ++turn)
+        QCoreApplication::processEvents();
+    // The appends' batch closes: the memo is laid out and scrolled to its end.
+    QCoreApplication::processEvents();
+    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+
+    if (memo->document()->blockCount() != lines) {
+        std::fprintf(stderr, "queued_clicks: %d lines, not %d\n", memo->document()->blockCount(),
+                     lines);
+        return 1;
+    }
+    const SiteId last = static_cast<const MemoLines&>(*Form1->Memo1->Lines).SiteOf(lines - 1);
+#ifdef MARROW_NO_LINE_SITES
+    if (last != 0) {
+        std::fprintf(stderr, "queued_clicks: the floor keeps sites\n");
+        return 1;
+    }
+#else
+    if (last == 0) {
+        std::fprintf(stderr, "queued_clicks: the lines keep no sites\n");
+        return 1;
+    }
+#endif
+    std::printf("%.0f\n", took.count());
+    Application->DestroyComponents();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    return GuardedMain("queued_clicks", [&] { return Run(argc, argv); });
+}
