@@ -39,6 +39,8 @@ public:
     explicit DocumentLines(QPlainTextEdit* edit) : edit_(edit)
     {
 #ifndef MARROW_NO_LINE_SITES
+        if (edit == nullptr)
+            return;
         QObject::connect(
             edit->document(), &QTextDocument::contentsChange, &watcher_,
             [this](int from, int removed, int added) { Changed(from, removed, added); });
