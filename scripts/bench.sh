@@ -21,7 +21,7 @@ esac
 
 bash scripts/install-deps.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-bench -j2 --target startup_bench click_bench click_count >/dev/null
+cmake --build build-bench -j2 --target startup_bench click_bench click_count sites_bench >/dev/null
 
 results=build-bench/results
 mkdir -p "$results"
@@ -37,6 +37,9 @@ xvfb-run -a -s "-screen 0 800x600x24" env QT_QPA_PLATFORM=xcb \
 echo "clicks ..." >&2
 build-bench/bench/qt/click_bench --benchmark_filter='^Click/' --benchmark_min_time="$seconds" \
   --benchmark_format=csv >"$results/click.csv" 2>/dev/null
+echo "queued clicks, with and without the lines' sites ..." >&2
+build-bench/bench/qt/sites_bench --benchmark_filter='^QueuedClicks/10000/' --benchmark_format=csv \
+  >"$results/sites.csv" 2>/dev/null
 echo "memory per line ..." >&2
 build-bench/bench/qt/click_bench --benchmark_filter='^MemoryPerLine/250000/' --benchmark_format=csv \
   >"$results/memory.csv" 2>/dev/null
@@ -106,6 +109,11 @@ for lines in 25 2500 25000 250000; do
     "$(value "$csv" "Click/$lines" joined_us)" "$(value "$csv" "Click/$lines" layer_us)" us \
     "$(value "$csv" "Click/$lines" layer_over_joined)" 1.05
 done
+csv=$results/sites.csv
+name=QueuedClicks/10000/iterations:$MARROW_BENCH_PAIRS
+figure "10,000 queued clicks (250,000 lines), time, against the build without sites" \
+  "$(value "$csv" "$name" no_sites_ms)" "$(value "$csv" "$name" sites_ms)" ms \
+  "$(value "$csv" "$name" sites_over_no_sites)" 1.05
 csv=$results/memory.csv
 name=MemoryPerLine/250000/iterations:3
 for kind in heap resident; do

@@ -1,7 +1,8 @@
 // One run for sites_bench: Form1 shown, then a number of Button_1_2 clicks
 // (25 lines each) queued at once and handled, as when the user clicks faster
 // than the program runs. Prints the microseconds from the first click's
-// posting until the memo holds every line and its appends are closed.
+// posting until the memo holds every line and its appends are closed, and the
+// heap's growth per line meanwhile (blocks mapped on their own included).
 //
 // Built twice: with the lines' sites, and with MARROW_NO_LINE_SITES (the
 // floor), each checking that it is what it says.
@@ -18,6 +19,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+
+#include <malloc.h>
 
 namespace {
 
@@ -42,6 +45,8 @@ int Run(int argc, char* argv[])
     auto* memo = static_cast<QPlainTextEdit*>(QtWidget(*Form1->Memo1));
     const int lines = 1 + 25 * clicks;
 
+    malloc_trim(0);
+    const struct mallinfo2 heap_before = mallinfo2();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < clicks; ++i)
         PostClick(QtWidget(*Form1->Button_1_2));
@@ -50,6 +55,10 @@ int Run(int argc, char* argv[])
     // The appends' batch closes: the memo is laid out and scrolled to its end.
     QCoreApplication::processEvents();
     const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+    const struct mallinfo2 heap_after = mallinfo2();
+    const double heap_per_line = (static_cast<double>(heap_after.uordblks + heap_after.hblkhd) -
+                                  static_cast<double>(heap_before.uordblks + heap_before.hblkhd)) /
+                                 (lines - 1);
 
     if (memo->document()->blockCount() != lines) {
         std::fprintf(stderr, "queued_clicks: %d lines, not %d\n", memo->document()->blockCount(),
@@ -68,7 +77,7 @@ int Run(int argc, char* argv[])
         return 1;
     }
 #endif
-    std::printf("%.0f\n", took.count());
+    std::printf("%.0f %.1f\n", took.count(), heap_per_line);
     Application->DestroyComponents();
     return 0;
 }

@@ -1,6 +1,7 @@
 // The cost of the memo lines' sites: queued Button_1_2 clicks handled by the
 // program with sites against the same program built without them
-// (MARROW_NO_LINE_SITES), each run a process of its own (queued_clicks.cpp).
+// (MARROW_NO_LINE_SITES), each run a process of its own (queued_clicks.cpp):
+// the time, and the heap per line.
 //
 // Each iteration runs both, one right after the other in a random order; the
 // figure is the median of the per-iteration ratios, so that a slow moment of
@@ -18,17 +19,25 @@
 
 namespace {
 
-// The microseconds that a run reports; negative if it failed.
-double Microseconds(const char* program, int clicks)
+struct Figures
+{
+    double micros = -1; // negative if the run failed
+    double heap_per_line = 0;
+};
+
+// What a run reports.
+Figures RunOf(const char* program, int clicks)
 {
     const std::string command = std::string(program) + " " + std::to_string(clicks);
     std::FILE* run = popen(command.c_str(), "r");
     if (run == nullptr)
-        return -1;
-    double micros = -1;
-    if (std::fscanf(run, "%lf", &micros) != 1)
-        micros = -1;
-    return pclose(run) == 0 ? micros : -1;
+        return {};
+    Figures figures;
+    if (std::fscanf(run, "%lf %lf", &figures.micros, &figures.heap_per_line) != 2)
+        figures.micros = -1;
+    if (pclose(run) != 0)
+        figures.micros = -1;
+    return figures;
 }
 
 using bench::Median;
@@ -41,23 +50,27 @@ void QueuedClicks(benchmark::State& state)
     std::array<std::size_t, programs> order{sites, no_sites};
     std::mt19937 random(static_cast<unsigned>(clicks));
     std::array<std::vector<double>, programs> millis;
+    std::array<std::vector<double>, programs> heap;
     std::vector<double> ratios;
     for (auto _ : state) {
         std::shuffle(order.begin(), order.end(), random);
-        std::array<double, programs> micros{};
+        std::array<Figures, programs> runs{};
         for (std::size_t which : order) {
-            micros[which] = Microseconds(path[which], clicks);
-            if (micros[which] <= 0) {
+            runs[which] = RunOf(path[which], clicks);
+            if (runs[which].micros <= 0) {
                 state.SkipWithError("a run failed");
                 return;
             }
-            millis[which].push_back(micros[which] / 1000);
+            millis[which].push_back(runs[which].micros / 1000);
+            heap[which].push_back(runs[which].heap_per_line);
         }
-        ratios.push_back(micros[sites] / micros[no_sites]);
+        ratios.push_back(runs[sites].micros / runs[no_sites].micros);
     }
     state.counters["sites_ms"] = Median(millis[sites]);
     state.counters["no_sites_ms"] = Median(millis[no_sites]);
     state.counters["sites_over_no_sites"] = Median(ratios);
+    state.counters["sites_heap_B_per_line"] = Median(heap[sites]);
+    state.counters["no_sites_heap_B_per_line"] = Median(heap[no_sites]);
 }
 
 int Run(int argc, char* argv[])
