@@ -57,9 +57,12 @@ public:
 
     void SetText(const std::string& text) override
     {
-        if (edit_ != nullptr)
-            edit_->setPlainText(
-                QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        if (edit_ == nullptr)
+            return;
+        // The new text's change is reported on its own, not merged with the
+        // appends of the same turn: those after it keep their sites.
+        CloseBatch();
+        edit_->setPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     }
 
 private:

@@ -97,6 +97,22 @@ TEST_F(Sites, ALineTheUserTypedHasNone)
     EXPECT_NE(sites.back(), 0) << "the program's line after it";
 }
 
+// The program's own text, set whole, has no site; the lines appended after
+// it, in the same handling of an event or later, have theirs.
+TEST_F(Sites, LinesAddedAfterTheTextIsSetKeepTheirSites)
+{
+    Form1->Memo1->Lines->Add("before");
+    Form1->Memo1->SetText("set");
+    Form1->Memo1->Lines->Add("after");
+    driver::ProcessEvents();
+    Form1->Memo1->Lines->Add("later");
+    ASSERT_EQ(Lines(), (std::vector<std::string>{"set", "after", "later"}));
+    const std::vector<SiteId> sites = SitesOfLines();
+    EXPECT_EQ(sites[0], 0);
+    EXPECT_NE(sites[1], 0);
+    EXPECT_NE(sites[2], 0);
+}
+
 // The user's edits take the site of the lines they touch and leave the others
 // theirs, also the lines that an edit moves up or down.
 TEST_F(Sites, EditsTakeTheSitesOfTheLinesTheyTouchOnly)
