@@ -93,8 +93,9 @@ private:
         // into its block itself. The batch's cursor stays at the end.
         batch_->insertText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 #ifndef MARROW_NO_LINE_SITES
-        if (site != 0)
-            batch_->block().setUserState(site);
+        // Set also for no site: a new paragraph may start with the state of
+        // the one it was split from.
+        batch_->block().setUserState(site != 0 ? site : -1);
 #else
         static_cast<void>(site);
 #endif
@@ -226,7 +227,14 @@ private:
                 lines_.CloseBatch();
             if (event->type() == QEvent::ToolTip && lines_.edit_ != nullptr &&
                 watched == lines_.edit_->viewport()) {
-                lines_.ShowSite(*static_cast<QHelpEvent*>(event));
+                auto& help = *static_cast<QHelpEvent*>(event);
+                // Nothing thrown reaches the event loop: without its text,
+                // the line shows no tooltip.
+                try {
+                    lines_.ShowSite(help);
+                } catch (...) {
+                    help.ignore();
+                }
                 return true;
             }
             return false;
