@@ -48,9 +48,30 @@ function meaningFlags(args, file, directory) {
   return flags;
 }
 
-// clang++ for a GNU compiler; a clang-based compiler (clang++, em++) as it is.
-function clangFor(compiler) {
-  return /(^|[/-])(g\+\+|c\+\+|gcc|cc)(-[\d.]+)?$/.test(compiler) ? 'clang++' : compiler;
+// The compiler that dumps a unit's AST: a clang-based one (clang++, em++) as
+// the build has it; for a GNU compiler, clang++ for the same target with the
+// GNU compiler's own C++ library headers, so that the AST is of the code the
+// build compiles (a cross compiler's library is not the one clang would find).
+const gnuCompilers = new Map();
+async function dumpingCompiler(compiler, override) {
+  if (override)
+    return { program: override, flags: [] };
+  if (!/(^|[/-])(g\+\+|c\+\+)(-[\w.]+)?$/.test(compiler))
+    return { program: compiler, flags: [] };
+  if (!gnuCompilers.has(compiler)) {
+    gnuCompilers.set(compiler, (async () => {
+      const target = (await run(compiler, ['-dumpmachine'])).stdout.trim();
+      const { stderr } = await run(compiler, ['-E', '-v', '-x', 'c++', '-o', '/dev/null', '/dev/null']);
+      const list = /#include <\.\.\.> search starts here:\n([\s\S]*?)\nEnd of search list/.exec(stderr);
+      const library = (list?.[1] ?? '').split('\n').map((line) => resolve(line.trim()))
+                                     .filter((dir) => /\/c\+\+(\/|$)/.test(dir));
+      if (library.length === 0)
+        throw new Error(`${compiler}: no C++ library headers in its search list`);
+      return { program: 'clang++',
+               flags: [`--target=${target}`, '-nostdinc++', ...library.flatMap((dir) => ['-cxx-isystem', dir])] };
+    })());
+  }
+  return gnuCompilers.get(compiler);
 }
 
 const inside = (file, folder) => file === folder || file.startsWith(folder + sep);
@@ -320,8 +341,8 @@ class Analysis {
         name = `${object}::${name}`;
       }
       const type = node.kind === 'MemberExpr' ? '' : ref.type?.qualType ?? '';
-      return this.function(`${name}|${type}`, { name, type, kind: node.kind === 'MemberExpr' ? 'member' : 'plain',
-                                                file: null, line: 0, defined: false });
+      const kind = name.endsWith('>') ? 'instantiation' : node.kind === 'MemberExpr' ? 'member' : 'plain';
+      return this.function(`${name}|${type}`, { name, type, kind, file: null, line: 0, defined: false });
     };
     // The token at a location, as the source spells it.
     const token = (location) => {
@@ -596,9 +617,9 @@ async function main() {
     if (!analysis.inLesson(analysis.relativeFile(file, '/')))
       continue;
     const args = entry.arguments ?? words(entry.command);
-    const compiler = values.compiler ?? clangFor(args[0]);
-    units.push({ file, directory: entry.directory, compiler,
-                 flags: meaningFlags(args, file, entry.directory) });
+    const { program, flags } = await dumpingCompiler(args[0], values.compiler);
+    units.push({ file, directory: entry.directory, compiler: program,
+                 flags: [...flags, ...meaningFlags(args, file, entry.directory)] });
   }
   if (units.length === 0)
     throw new Error(`${commandsFile}: no translation unit of the lesson (${lesson.join(', ')})`);
