@@ -18,7 +18,7 @@
 //            [--commands <compile_commands.json>] [--jobs <n>]
 import { execFile } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { existsSync, mkdirSync, readFileSync, renameSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { basename, dirname, isAbsolute, join, relative, resolve, sep } from 'node:path';
 import { parseArgs, promisify } from 'node:util';
 
@@ -675,6 +675,9 @@ async function main() {
   const part = join(dirname(values.out), `.${basename(values.out)}.${process.pid}.part`);
   mkdirSync(dirname(values.out), { recursive: true });
   writeFileSync(part, json + '\n');
+  // A site's compressed copies are of the old file: made anew from this one.
+  for (const suffix of ['.br', '.gz'])
+    rmSync(values.out + suffix, { force: true });
   renameSync(part, values.out);
 }
 
