@@ -20,12 +20,13 @@ import { execFile } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { existsSync, mkdirSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { basename, dirname, isAbsolute, join, relative, resolve, sep } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { parseArgs, promisify } from 'node:util';
 
 const run = promisify(execFile);
 
 // A compile command's words, as CMake writes them (no shell expansions).
-function words(command) {
+export function words(command) {
   const found = [];
   for (const [, quoted, plain] of command.matchAll(/"((?:[^"\\]|\\.)*)"|((?:[^\s"\\]|\\.)+)/g))
     found.push((quoted ?? plain).replace(/\\(.)/g, '$1'));
@@ -578,7 +579,7 @@ function handlersOf(ui) {
 }
 
 // At most jobs of the tasks at once, the results in the tasks' order.
-async function pool(tasks, jobs) {
+export async function pool(tasks, jobs = 2) {
   const results = [];
   let next = 0;
   const worker = async () => {
@@ -681,7 +682,9 @@ async function main() {
   renameSync(part, values.out);
 }
 
-main().catch((error) => {
-  console.error(`calls.mjs: ${error.stderr ?? ''}${error.message}`);
-  process.exit(1);
-});
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  main().catch((error) => {
+    console.error(`calls.mjs: ${error.stderr ?? ''}${error.message}`);
+    process.exit(1);
+  });
+}
