@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,12 @@ struct Described
     int line;
     std::vector<std::string> parts; // each somewhere in the text
 };
+
+// A failing case's name in the test's output.
+[[maybe_unused]] void PrintTo(const Described& site, std::ostream* out)
+{
+    *out << site.file << ':' << site.line;
+}
 
 class SiteDescription : public testing::TestWithParam<Described>
 {

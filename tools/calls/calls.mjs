@@ -327,6 +327,7 @@ class Analysis {
     // given, its type as the call sees it.
     const outside = (ref, node) => {
       let name = ref.name;
+      let given = false; // template arguments
       const begin = where(node.range?.begin);
       const end = where(node.range?.end);
       const file = fileOf(node.range?.begin);
@@ -334,15 +335,17 @@ class Analysis {
         const written = this.text(file, begin.offset, end.offset + end.tokLen);
         const at = written.lastIndexOf(ref.name);
         const rest = at >= 0 ? written.slice(at + ref.name.length) : '';
-        if (rest.startsWith('<'))
+        if (rest.startsWith('<')) {
           name += rest.replace(/\s+/g, ' ');
+          given = true;
+        }
       }
       if (node.kind === 'MemberExpr') {
         const object = plainType(typeOf(children(node)[0])).replace(/\s*\*$/, '').replace(/^const /, '');
         name = `${object}::${name}`;
       }
       const type = node.kind === 'MemberExpr' ? '' : ref.type?.qualType ?? '';
-      const kind = name.endsWith('>') ? 'instantiation' : node.kind === 'MemberExpr' ? 'member' : 'plain';
+      const kind = given ? 'instantiation' : node.kind === 'MemberExpr' ? 'member' : 'plain';
       return this.function(`${name}|${type}`, { name, type, kind, file: null, line: 0, defined: false });
     };
     // The token at a location, as the source spells it.
@@ -646,6 +649,16 @@ async function main() {
   // Named by what it is made of: a rerun with the same flags and headers
   // takes the one it made before.
   await pool([...groups.values()].map((group) => async () => {
+    // em++ is a script that starts clang: asked once for the flags it would
+    // give clang, the dumps start clang themselves.
+    if (/^em(\+\+|cc)$/.test(basename(group.compiler))) {
+      const [cflags, root] = await Promise.all([
+        run(group.compiler, [...group.flags, '--cflags'], { cwd: group.directory }),
+        run(join(dirname(group.compiler), 'em-config'), ['LLVM_ROOT']),
+      ]);
+      group.compiler = join(root.stdout.trim(), 'clang++');
+      group.flags = words(cflags.stdout.trim());
+    }
     const text = group.headers.map((name) => `#if __has_include(<${name}>)\n#include <${name}>\n#endif\n`)
                      .join('');
     const key = createHash('sha256').update(JSON.stringify([group.compiler, group.directory, group.flags, text]))
@@ -662,8 +675,8 @@ async function main() {
   }), jobs);
 
   const dumps = await pool([...groups.values()].flatMap((group) => group.units.map((unit) => async () => {
-    const { stdout } = await run(unit.compiler,
-                                 [...unit.flags, ...quiet, '-include-pch', group.pch, '-Xclang',
+    const { stdout } = await run(group.compiler,
+                                 [...group.flags, ...quiet, '-include-pch', group.pch, '-Xclang',
                                   '-ast-dump=json', '-fsyntax-only', unit.file],
                                  { cwd: unit.directory, maxBuffer: 512 << 20 });
     return { directory: unit.directory, ast: JSON.parse(stdout) };
