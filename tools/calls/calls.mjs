@@ -147,6 +147,15 @@ const ARITHMETIC = new Set(['bool', 'char', 'signed char', 'unsigned char', 'sho
                             'unsigned long long', 'float', 'double', 'long double', 'wchar_t',
                             'char8_t', 'char16_t', 'char32_t']);
 
+// An expression without the conversions that keep its value's type (a
+// decay to a pointer changes it, and stays).
+function unconverted(node) {
+  while (node && TRANSPARENT.has(node.kind) &&
+         !['ArrayToPointerDecay', 'FunctionToPointerDecay'].includes(node.castKind))
+    node = children(node)[0];
+  return node;
+}
+
 const typeOf = (node) => node?.type?.desugaredQualType ?? node?.type?.qualType ?? '';
 const children = (node) => node.inner ?? [];
 
@@ -306,12 +315,6 @@ class Analysis {
   // The calls of one function's body, in the order they run: what a call's
   // callee and arguments call first, then the call.
   body(caller, body, { decls, byName, where, fileOf }) {
-    const strip = (node) => {
-      while (node && TRANSPARENT.has(node.kind) &&
-             !['ArrayToPointerDecay', 'FunctionToPointerDecay'].includes(node.castKind))
-        node = children(node)[0];
-      return node;
-    };
     const calleeDecl = (expression) => {
       let node = expression;
       while (node && ['ImplicitCastExpr', 'ParenExpr'].includes(node.kind))
@@ -355,9 +358,9 @@ class Analysis {
       return at && file ? this.text(file, at.offset, at.offset + at.tokLen) : '';
     };
     const functionRef = (expression) => {
-      const node = strip(expression);
+      const node = unconverted(expression);
       const inner = node?.kind === 'ImplicitCastExpr' || node?.kind === 'UnaryOperator'
-        ? strip(children(node)[0]) : node;
+        ? unconverted(children(node)[0]) : node;
       const ref = inner?.kind === 'DeclRefExpr' ? inner.referencedDecl : null;
       if (!ref || !FUNCTION_KINDS.has(ref.kind))
         return null;
@@ -415,14 +418,8 @@ class Analysis {
   // these argument types, and the functions of that name that are no
   // templates and take the arguments by an implicit conversion.
   losers(target, args, byName) {
-    const argTypes = args.filter((arg) => arg.kind !== 'CXXDefaultArgExpr').map((arg) => {
-      let node = arg;
-      while (node && ['ImplicitCastExpr', 'ParenExpr', 'MaterializeTemporaryExpr', 'CXXBindTemporaryExpr',
-                      'ExprWithCleanups'].includes(node.kind) &&
-             !['ArrayToPointerDecay', 'FunctionToPointerDecay'].includes(node.castKind))
-        node = children(node)[0];
-      return plainType(typeOf(node));
-    });
+    const argTypes = args.filter((arg) => arg.kind !== 'CXXDefaultArgExpr')
+                         .map((arg) => plainType(typeOf(unconverted(arg))));
     const lost = [];
     for (const candidate of byName.get(target.base) ?? []) {
       // A template offers one specialisation to a call: the others it has
