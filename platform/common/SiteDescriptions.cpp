@@ -1,14 +1,20 @@
 #include "CodeSites.h"
 #include "Resources.h"
 
+// Boost 1.74's JSON reader includes the old <boost/bind.hpp>, which announces
+// its deprecation at every compile unless told to keep its placeholders.
+#define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <boost/property_tree/json_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <exception>
 #include <map>
 #include <sstream>
+#include <stdexcept>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -49,11 +55,28 @@ struct Calls
 
 using boost::property_tree::ptree;
 
+// The reader keeps every value as text: numbers read here, as the tool wrote
+// them (digits alone).
+std::size_t Number(const ptree& value)
+{
+    const std::string& text = value.data();
+    std::size_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size())
+        throw std::invalid_argument("not a number: " + text);
+    return number;
+}
+
+int Line(const ptree& entry)
+{
+    return static_cast<int>(Number(entry.get_child("line")));
+}
+
 std::vector<std::size_t> Ids(const ptree& list)
 {
     std::vector<std::size_t> ids;
     for (const auto& item : list)
-        ids.push_back(item.second.get_value<std::size_t>());
+        ids.push_back(Number(item.second));
     return ids;
 }
 
@@ -92,17 +115,16 @@ Calls Parse(std::string_view json)
                                   function.get<std::string>("type", ""),
                                   function.get<std::string>("kind", "")});
     for (const auto& [key, call] : root.get_child("calls"))
-        data.calls.push_back({call.get<std::string>("file"), call.get<int>("line"),
-                              call.get<std::size_t>("caller"), call.get<std::size_t>("callee"),
+        data.calls.push_back({call.get<std::string>("file"), Line(call),
+                              Number(call.get_child("caller")), Number(call.get_child("callee")),
                               Ids(call.get_child("beat")),
-                              call.get_optional<std::size_t>("through").has_value()});
+                              call.get_child_optional("through").has_value()});
     for (const auto& [key, site] : root.get_child("sites")) {
         Site entry;
         for (const auto& chain : site.get_child("chains"))
             entry.chains.push_back(Ids(chain.second));
         entry.since = Ids(site.get_child("since"));
-        data.sites.emplace(std::pair{site.get<std::string>("file"), site.get<int>("line")},
-                           std::move(entry));
+        data.sites.emplace(std::pair{site.get<std::string>("file"), Line(site)}, std::move(entry));
     }
     return Consistent(data) ? data : Calls{};
 }
