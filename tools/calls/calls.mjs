@@ -662,21 +662,33 @@ async function main() {
                     .digest('hex').slice(0, 16);
     group.prefix = join(work, `prefix-${key}.h`);
     group.pch = join(work, `prefix-${key}.pch`);
-    if (existsSync(group.pch) && existsSync(group.prefix))
-      return;
-    writeFileSync(group.prefix, text);
-    const part = `${group.pch}.${process.pid}.part`;
-    await run(group.compiler, [...group.flags, ...quiet, '-x', 'c++-header', group.prefix, '-o', part],
-              { cwd: group.directory, maxBuffer: 16 << 20 });
-    renameSync(part, group.pch);
+    group.make = async () => {
+      writeFileSync(group.prefix, text);
+      const part = `${group.pch}.${process.pid}.part`;
+      await run(group.compiler, [...group.flags, ...quiet, '-x', 'c++-header', group.prefix, '-o', part],
+                { cwd: group.directory, maxBuffer: 16 << 20 });
+      renameSync(part, group.pch);
+    };
+    if (!existsSync(group.pch) || !existsSync(group.prefix))
+      await group.make();
   }), jobs);
 
+  const dump = (group, unit) => run(group.compiler,
+                                    [...group.flags, ...quiet, '-include-pch', group.pch, '-Xclang',
+                                     '-ast-dump=json', '-fsyntax-only', unit.file],
+                                    { cwd: unit.directory, maxBuffer: 512 << 20 });
   const dumps = await pool([...groups.values()].flatMap((group) => group.units.map((unit) => async () => {
-    const { stdout } = await run(group.compiler,
-                                 [...group.flags, ...quiet, '-include-pch', group.pch, '-Xclang',
-                                  '-ast-dump=json', '-fsyntax-only', unit.file],
-                                 { cwd: unit.directory, maxBuffer: 512 << 20 });
-    return { directory: unit.directory, ast: JSON.parse(stdout) };
+    let result;
+    try {
+      result = await dump(group, unit);
+    } catch {
+      // A header the precompiled one was made from has changed since (an
+      // upgraded package): made again, once for the group, and tried again.
+      group.remade ??= group.make();
+      await group.remade;
+      result = await dump(group, unit);
+    }
+    return { directory: unit.directory, ast: JSON.parse(result.stdout) };
   })), jobs);
   for (const { directory, ast } of dumps)
     analysis.unit(ast, directory);
