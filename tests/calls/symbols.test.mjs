@@ -7,7 +7,7 @@
 // specialisation is weak too); strong ones with template arguments are
 // explicit specialisations; the rest are plain functions and members.
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
+import { join, resolve } from 'node:path';
 import { test } from 'node:test';
 import { comparable, functionName, lessonFile, lessonUnits, options, pool, readData, recompile, run,
          templated } from './lesson.mjs';
@@ -22,17 +22,21 @@ async function compiledFunctions() {
   const units = lessonUnits(source, build);
   const objects = await pool(units.map((unit, i) => async () => {
     const object = join(work, `${i}.o`);
-    const [compiler, args] = recompile(unit, unit.file, object, ['-O0', '-g']);
+    // The compilation folder as '.' in the debug information: the compiler
+    // cache may hand back an object compiled in another clone's folder.
+    const [compiler, args] = recompile(unit, unit.file, object,
+                                       ['-O0', '-g', `-fdebug-prefix-map=${unit.directory}=.`]);
     const [program, ...words] = [...launch, compiler, ...args];
     await run(program, words, { cwd: unit.directory, maxBuffer: 64 << 20 });
-    return object;
+    return { object, directory: unit.directory };
   }));
   const symbols = new Map();
-  for (const object of objects) {
+  for (const { object, directory } of objects) {
     const { stdout } = await run(nm, ['-C', '-l', '--defined-only', object], { maxBuffer: 64 << 20 });
     for (const line of stdout.split('\n')) {
       const match = /^[0-9a-f]*\s+([A-Za-z])\s+([^\t]+)\t(.+):\d+$/.exec(line);
-      if (!match || !'TtWw'.includes(match[1]) || !lessonFile(source, match[3]))
+      if (!match || !'TtWw'.includes(match[1]) ||
+          !lessonFile(source, resolve(directory, match[3])))
         continue;
       const binding = match[1] === 'T' ? 'strong' : 'weak or local';
       symbols.set(match[2], { name: functionName(match[2]), binding });
