@@ -23,5 +23,6 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove --sync $((X + 60)) $((Y + 8 + 2 * 16 + 8))
 xdotool mousemove_relative --sync 1 0
 sleep 1.5
-import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage docs/qt-tooltip.png
+# Wider than the window: the tooltip reaches past its right edge.
+import -window root -crop "$((WIDTH + 360))x${HEIGHT}+${X}+${Y}" +repage docs/qt-tooltip.png
 echo "wrote docs/qt-tooltip.png"
