@@ -5,7 +5,9 @@
 // (win32_sites_bench) and with the layer built with MARROW_NO_LINE_SITES
 // (win32_sites_bench_floor); sites_bench.sh runs the two in turns.
 //
-//   sites_bench.exe <clicks>   prints "<seconds>"
+//   sites_bench.exe <clicks>   prints "<seconds> <CPU seconds>": the time
+//   passed, and the process's own time on the processor, which others' load
+//   on the machine changes less
 #include "tests/guarded_main.h"
 #include "tests/win32/program_and_system.h"
 
@@ -33,6 +35,21 @@ double Seconds()
     return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
+double CpuSeconds()
+{
+    FILETIME created;
+    FILETIME ended;
+    FILETIME kernel;
+    FILETIME user;
+    GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user);
+    const auto seconds = [](const FILETIME& time) {
+        return static_cast<double>(
+                   ULARGE_INTEGER{{time.dwLowDateTime, time.dwHighDateTime}}.QuadPart) *
+               1e-7;
+    };
+    return seconds(kernel) + seconds(user);
+}
+
 int Run(int argc, char* argv[])
 {
     const int clicks = argc == 2 ? std::atoi(argv[1]) : 0;
@@ -52,6 +69,7 @@ int Run(int argc, char* argv[])
     Settle(form);
 
     const double start = Seconds();
+    const double cpu_start = CpuSeconds();
     for (int click = 0; click < clicks; ++click) {
         // A queue that is full (Windows takes 10,000 posted messages) is
         // emptied first, as the program's loop would.
@@ -62,6 +80,7 @@ int Run(int argc, char* argv[])
     }
     Settle(form);
     const double took = Seconds() - start;
+    const double cpu = CpuSeconds() - cpu_start;
     const std::wstring text = WindowText(Hwnd(*Form1->Memo1));
     int lines = 1;
     for (std::size_t at = text.find(L"\r\n"); at != std::wstring::npos;
@@ -71,7 +90,7 @@ int Run(int argc, char* argv[])
         std::fprintf(stderr, "sites_bench: %d lines, not %d\n", lines, 1 + 25 * clicks);
         return 1;
     }
-    std::printf("%.3f\n", took);
+    std::printf("%.3f %.3f\n", took, cpu);
     std::fflush(stdout);
     Application->DestroyComponents();
     return 0;

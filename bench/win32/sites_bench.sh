@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The memo's sites against the same program without them (sites_bench.cpp):
-# <rounds> rounds, each running both, the order alternating; prints each run,
-# the medians and the median of the rounds' ratios, and keeps them in
-# <results>.
+# <rounds> rounds, each running both, the order alternating; prints each run
+# (seconds passed, seconds on the processor), the medians and the median of
+# the rounds' ratios, and keeps them in <results>.
 # Usage: sites_bench.sh <wine> <sites_bench.exe> <sites_bench_floor.exe> <results> [clicks] [rounds]
 set -euo pipefail
 wine=$1 sites=$2 floor=$3 results=$4 clicks=${5:-10000} rounds=${6:-3}
@@ -17,12 +17,17 @@ wine=$1 sites=$2 floor=$3 results=$4 clicks=${5:-10000} rounds=${6:-3}
 } | tee "$results.runs"
 python3 - "$results.runs" "$clicks" <<'PY' | tee "$results"
 import statistics, sys
-runs = [line.split() for line in open(sys.argv[1])]
 took = {"sites": {}, "floor": {}}
-for subject, round_, seconds in runs:
-    took[subject][round_] = float(seconds)
-ratios = [took["sites"][r] / took["floor"][r] for r in took["sites"]]
-print("%s queued clicks (%d lines): sites %.2f s, without %.2f s, ratio %.3f (median of %d rounds)"
-      % (sys.argv[2], int(sys.argv[2]) * 25, statistics.median(took["sites"].values()),
-         statistics.median(took["floor"].values()), statistics.median(ratios), len(ratios)))
+for line in open(sys.argv[1]):
+    subject, round_, wall, cpu = line.split()
+    took[subject][round_] = (float(wall), float(cpu))
+clicks = int(sys.argv[2])
+for i, name in enumerate(("time passed", "processor time")):
+    sites = [took["sites"][r][i] for r in took["sites"]]
+    floor = [took["floor"][r][i] for r in took["sites"]]
+    ratios = [s / f for s, f in zip(sites, floor)]
+    print("%d queued clicks (%d lines), %s: sites %.2f s, without %.2f s, ratio %.3f"
+          " (medians of %d rounds)" % (clicks, clicks * 25, name, statistics.median(sites),
+                                       statistics.median(floor), statistics.median(ratios),
+                                       len(ratios)))
 PY

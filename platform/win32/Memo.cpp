@@ -364,14 +364,27 @@ private:
     // old text.
     void Handled(unsigned message, std::uintptr_t wparam, std::intptr_t lparam)
     {
-        if (message == WM_MOUSEMOVE) {
-            Hover(static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)));
+        const int x = static_cast<short>(LOWORD(lparam));
+        const int y = static_cast<short>(HIWORD(lparam));
+        switch (message) {
+        case WM_MOUSEMOVE:
+            Moved(x, y);
             return;
-        }
-        if (message == WM_MOUSELEAVE || message == WM_VSCROLL || message == WM_MOUSEWHEEL ||
-            message == WM_SIZE) {
+        case WM_MOUSEHOVER:
+            hover_armed_ = false;
+            Hover(x, y);
+            return;
+        case WM_MOUSELEAVE:
+            hover_armed_ = false;
             HideTip();
             return;
+        case WM_VSCROLL:
+        case WM_MOUSEWHEEL:
+        case WM_SIZE:
+            HideTip();
+            return;
+        default:
+            break;
         }
         if (!MayEdit(message) || edits_.empty())
             return;
@@ -407,22 +420,34 @@ private:
         Ask(EM_SETMODIFY, FALSE);
     }
 
-    // The tooltip of the line under the pointer: the site of a program's line.
+    // The pointer moved: off the tooltip's row, the tooltip goes. The system
+    // says when the pointer rests (WM_MOUSEHOVER), which a tooltip waits for:
+    // the line is found then, not at every move (nor at every move that the
+    // system makes up as the memo scrolls under a pointer at rest).
+    void Moved(int x, int y)
+    {
+        if (tip_row_ >= 0 && RowAt(x, y) != tip_row_)
+            HideTip();
+        if (!hover_armed_) {
+            TRACKMOUSEEVENT track{sizeof track, TME_HOVER | TME_LEAVE, window_.hwnd, HOVER_DEFAULT};
+            hover_armed_ = TrackMouseEvent(&track) != FALSE;
+        }
+    }
+
+    // The pointer rests: the tooltip of the line under it, if the program
+    // appended that line.
     void Hover(int x, int y)
     {
         HWND edit = window_.hwnd;
         const int row = RowAt(x, y);
-        if (row == tip_row_)
+        if (row < 0 || row == tip_row_)
             return;
-        tip_row_ = row;
-        const LRESULT index = row < 0 ? -1 : Ask(EM_LINEINDEX, static_cast<WPARAM>(row));
+        HideTip();
+        const LRESULT index = Ask(EM_LINEINDEX, static_cast<WPARAM>(row));
         const SiteId site =
             index < 0 ? 0 : sites_.At(LineOf(Text(edit), static_cast<std::size_t>(index)));
-        if (site == 0) {
-            HideTip();
-            tip_row_ = row;
+        if (site == 0)
             return;
-        }
         if (tip_ == nullptr && !MakeTip())
             return;
         std::wstring text = EditText(DescribeSite(site));
@@ -435,8 +460,7 @@ private:
         const int below = GetSystemMetrics(SM_CYCURSOR) * 3 / 4;
         SendMessageW(tip_, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x, at.y + below));
         SendMessageW(tip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
-        TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, edit, 0};
-        TrackMouseEvent(&leave);
+        tip_row_ = row;
     }
 
     // The row of text on the screen at (x, y) in the client area; -1 below
@@ -504,6 +528,8 @@ private:
 
     void HideTip()
     {
+        if (tip_row_ < 0)
+            return;
         tip_row_ = -1;
         if (tip_ != nullptr && IsWindow(tip_)) {
             TOOLINFOW tool = Tool();
@@ -530,7 +556,8 @@ private:
     // program's own lines go in.
     std::vector<std::optional<Before>> edits_;
     HWND tip_ = nullptr;
-    int tip_row_ = -1; // the row the tooltip is for
+    int tip_row_ = -1;         // the row the shown tooltip is for
+    bool hover_armed_ = false; // the system tells when the pointer rests or leaves
 };
 
 } // namespace

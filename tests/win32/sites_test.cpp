@@ -203,7 +203,14 @@ protected:
         POINT screen = point;
         ClientToScreen(Memo(), &screen);
         SetCursorPos(screen.x, screen.y);
+        PointAt(point);
+    }
+
+    // The pointer moved there and rests there, as the system tells the control.
+    static void PointAt(POINT point)
+    {
         SendMessageW(Memo(), WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
+        SendMessageW(Memo(), WM_MOUSEHOVER, 0, MAKELPARAM(point.x, point.y));
         driver::ProcessEvents();
     }
 
@@ -292,7 +299,7 @@ TEST_F(Tooltip, NoneBelowTheTextNorOverTheFormsOwnFirstLine)
     EXPECT_TRUE(Shown().has_value());
     RECT client;
     GetClientRect(Memo(), &client);
-    SendMessageW(Memo(), WM_MOUSEMOVE, 0, MAKELPARAM(4, client.bottom - 4));
+    PointAt(POINT{4, client.bottom - 4});
     EXPECT_FALSE(Shown().has_value()) << "a tooltip below the last line";
 }
 
