@@ -134,6 +134,12 @@ int LineOf(std::wstring_view text, std::size_t at)
     return LogicalLines(text.substr(0, std::min(at, text.size()))) - 1;
 }
 
+#ifdef MARROW_NO_LINE_SITES
+constexpr bool keeps_sites = false; // the benchmarks' floor (MemoLines.h)
+#else
+constexpr bool keeps_sites = true;
+#endif
+
 class EditLines;
 // The memos that hold lines back.
 std::vector<EditLines*> holding;
@@ -168,11 +174,9 @@ public:
                 lines_.reset();
         };
         window_.watch = [this](unsigned message) { return Watch(message); };
-#ifndef MARROW_NO_LINE_SITES
-        window_.handled = [this](unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
-            Handled(message, wparam, lparam);
-        };
-#endif
+        if (keeps_sites)
+            window_.handled = [this](unsigned message, std::uintptr_t wparam,
+                                     std::intptr_t lparam) { Handled(message, wparam, lparam); };
     }
 
     ~EditLines() override
@@ -265,15 +269,9 @@ private:
         std::erase(holding, this);
     }
 
-    SiteId SiteOf(int line) const override
-    {
-        return sites_.At(line);
-    }
+    SiteId SiteOf(int line) const override { return sites_.At(line); }
 
-    bool HasWindow() const override
-    {
-        return window_.hwnd != nullptr;
-    }
+    bool HasWindow() const override { return window_.hwnd != nullptr; }
 
     int Count() override
     {
@@ -291,11 +289,8 @@ private:
             PostMessageW(window_.hwnd, FlushMessage(), 0, 0);
         }
         held_ += EditText(text);
-#ifndef MARROW_NO_LINE_SITES
-        sites_.Appended(*lines_, 1, site);
-#else
-        static_cast<void>(site);
-#endif
+        if (keeps_sites)
+            sites_.Appended(*lines_, 1, site);
         ++*lines_;
     }
 
@@ -312,12 +307,10 @@ private:
             Flush();
             return true;
         }
-#ifndef MARROW_NO_LINE_SITES
         // One for each message that Handled sees, the flush's own too, so
         // that the nested ones pair up.
-        if (MayEdit(message))
+        if (keeps_sites && MayEdit(message))
             edits_.push_back(std::nullopt);
-#endif
         if (flushing_)
             return false;
         Flush();
@@ -325,10 +318,8 @@ private:
             users_selection_.reset(); // the new text starts with its own
         else if (!LeavesSelection(message))
             RestoreSelection();
-#ifndef MARROW_NO_LINE_SITES
-        if (MayEdit(message) && !edits_.empty())
+        if (keeps_sites && MayEdit(message) && !edits_.empty())
             edits_.back() = Now();
-#endif
         return false;
     }
 
