@@ -219,20 +219,20 @@ protected:
         return static_cast<int>(SendMessageW(Memo(), EM_GETLINECOUNT, 0, 0)) - 1;
     }
 
+    static BOOL CALLBACK ShownTooltip(HWND hwnd, LPARAM result)
+    {
+        wchar_t name[64] = {};
+        GetClassNameW(hwnd, name, 64);
+        if (std::wstring_view(name) == TOOLTIPS_CLASSW && IsWindowVisible(hwnd))
+            *reinterpret_cast<HWND*>(result) = hwnd;
+        return TRUE;
+    }
+
     // The shown tooltip of the memo, if any, and its text.
     static std::optional<std::wstring> Shown()
     {
         HWND found = nullptr;
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND hwnd, LPARAM result) {
-                wchar_t name[64] = {};
-                GetClassNameW(hwnd, name, 64);
-                if (std::wstring_view(name) == TOOLTIPS_CLASSW && IsWindowVisible(hwnd))
-                    *reinterpret_cast<HWND*>(result) = hwnd;
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&found));
+        EnumThreadWindows(GetCurrentThreadId(), ShownTooltip, reinterpret_cast<LPARAM>(&found));
         if (found == nullptr)
             return std::nullopt;
         std::wstring text(4096, L'\0');
