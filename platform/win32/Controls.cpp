@@ -14,10 +14,10 @@ namespace {
 std::unordered_map<HWND, TControl::Window*> windows;
 
 // Around each window's own procedure: lets the control watch its messages
-// before and after, and follows the window to its end, so that the control never uses
-// a destroyed handle. Not comctl32's SetWindowSubclass: that looks its chain
-// up in a window property for every message, which under Wine is a request to
-// the server each time and made a click several times dearer.
+// before and after, and follows the window to its end, so that the control
+// never uses a destroyed handle. Not comctl32's SetWindowSubclass: that looks
+// its chain up in a window property for every message, which under Wine is a
+// request to the server each time and made a click several times dearer.
 LRESULT CALLBACK ControlProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
 {
     const auto found = windows.find(hwnd);
