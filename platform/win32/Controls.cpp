@@ -13,11 +13,11 @@ namespace {
 // The windows the backend made, and their controls' Window.
 std::unordered_map<HWND, TControl::Window*> windows;
 
-// In front of each window's own procedure: lets the control watch its
-// messages, and follows the window to its end, so that the control never uses
-// a destroyed handle. Not comctl32's SetWindowSubclass: that looks its chain
-// up in a window property for every message, which under Wine is a request to
-// the server each time and made a click several times dearer.
+// Around each window's own procedure: lets the control watch its messages
+// before and after, and follows the window to its end, so that the control
+// never uses a destroyed handle. Not comctl32's SetWindowSubclass: that looks
+// its chain up in a window property for every message, which under Wine is a
+// request to the server each time and made a click several times dearer.
 LRESULT CALLBACK ControlProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
 {
     const auto found = windows.find(hwnd);
@@ -40,7 +40,19 @@ LRESULT CALLBACK ControlProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
             Application->HandleException(nullptr);
         }
     }
-    return CallWindowProcW(own, hwnd, message, wparam, lparam);
+    const LRESULT result = CallWindowProcW(own, hwnd, message, wparam, lparam);
+    // The handling may have destroyed the window, and its control with it:
+    // found again, not through the reference.
+    if (message != WM_NCDESTROY)
+        if (const auto again = windows.find(hwnd);
+            again != windows.end() && again->second->handled) {
+            try {
+                again->second->handled(message, wparam, lparam);
+            } catch (...) {
+                Application->HandleException(nullptr);
+            }
+        }
+    return result;
 }
 
 using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);

@@ -1,9 +1,12 @@
 #include "Backend.h"
+#include "LineSites.h"
 #include "MemoLines.h"
 #include "SysUtils.h"
 #include "Window.h"
 
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <algorithm>
 #include <optional>
@@ -88,6 +91,55 @@ bool LeavesSelection(unsigned message)
     }
 }
 
+// The messages by which the user's editing may change an edit control's text:
+// typing, Enter, Backspace and Delete, their undo (Ctrl+Z, Alt+Backspace), an
+// input method's text, the clipboard's keys and the context menu's commands,
+// and what others send to do the same.
+bool MayEdit(unsigned message)
+{
+    switch (message) {
+    case WM_CHAR:
+    case WM_UNICHAR:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_SYSCHAR:
+    case WM_IME_CHAR:
+    case WM_IME_COMPOSITION:
+    case WM_IME_ENDCOMPOSITION:
+    case WM_CONTEXTMENU:
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
+    case EM_REPLACESEL:
+    case WM_SETTEXT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// An undo puts back the text of the last edit, wherever that was, and selects
+// what it put back; every other edit happens at the selection.
+bool IsUndo(unsigned message, std::uintptr_t wparam)
+{
+    return message == WM_UNDO || message == EM_UNDO ||
+           ((message == WM_SYSKEYDOWN || message == WM_SYSCHAR) && wparam == VK_BACK);
+}
+
+// The index of the line (between CR LFs) that holds the character at.
+int LineOf(std::wstring_view text, std::size_t at)
+{
+    return LogicalLines(text.substr(0, std::min(at, text.size()))) - 1;
+}
+
+#ifdef MARROW_NO_LINE_SITES
+constexpr bool keeps_sites = false; // the benchmarks' floor (MemoLines.h)
+#else
+constexpr bool keeps_sites = true;
+#endif
+
 class EditLines;
 // The memos that hold lines back.
 std::vector<EditLines*> holding;
@@ -122,6 +174,9 @@ public:
                 lines_.reset();
         };
         window_.watch = [this](unsigned message) { return Watch(message); };
+        if (keeps_sites)
+            window_.handled = [this](unsigned message, std::uintptr_t wparam,
+                                     std::intptr_t lparam) { Handled(message, wparam, lparam); };
     }
 
     ~EditLines() override
@@ -129,8 +184,10 @@ public:
         // The window goes next (~TControl) and may still report a change, or
         // pass on a message; nobody listens any more. What is held back goes.
         Drop();
+        DestroyTip();
         window_.command = nullptr;
         window_.watch = nullptr;
+        window_.handled = nullptr;
     }
 
     EditLines(const EditLines&) = delete;
@@ -143,6 +200,7 @@ public:
             return;
         SetWindowTextW(edit, EditText(text).c_str());
         // Setting the whole text does not notify a multi-line edit's parent.
+        // (Its lines lost their sites as the control took the text: Handled.)
         lines_.reset();
     }
 
@@ -157,6 +215,8 @@ public:
         }
         const std::wstring text = std::exchange(held_, std::wstring());
         std::erase(holding, this);
+        // The memo scrolls: the line under the pointer is another.
+        HideTip();
         flushing_ = true;
         const int length = GetWindowTextLengthW(edit);
         if (!users_selection_) {
@@ -209,7 +269,7 @@ private:
         std::erase(holding, this);
     }
 
-    SiteId SiteOf(int /*line*/) const override { return 0; }
+    SiteId SiteOf(int line) const override { return sites_.At(line); }
 
     bool HasWindow() const override { return window_.hwnd != nullptr; }
 
@@ -222,13 +282,15 @@ private:
         return *lines_;
     }
 
-    void Append(const std::string& text, SiteId /*site*/) override
+    void Append(const std::string& text, SiteId site) override
     {
         if (held_.empty()) {
             holding.push_back(this);
             PostMessageW(window_.hwnd, FlushMessage(), 0, 0);
         }
         held_ += EditText(text);
+        if (keeps_sites)
+            sites_.Appended(*lines_, 1, site);
         ++*lines_;
     }
 
@@ -238,12 +300,17 @@ private:
         if (message == WM_DESTROY) {
             // Nothing can read the lines any more.
             Drop();
+            DestroyTip();
             return false;
         }
         if (message == FlushMessage()) {
             Flush();
             return true;
         }
+        // One for each message that Handled sees, the flush's own too, so
+        // that the nested ones pair up.
+        if (keeps_sites && MayEdit(message))
+            edits_.push_back(std::nullopt);
         if (flushing_)
             return false;
         Flush();
@@ -251,7 +318,222 @@ private:
             users_selection_.reset(); // the new text starts with its own
         else if (!LeavesSelection(message))
             RestoreSelection();
+        if (keeps_sites && MayEdit(message) && !edits_.empty())
+            edits_.back() = Now();
         return false;
+    }
+
+    // The control as it is, asked past Watch (which would hand over lines and
+    // move the selection).
+    LRESULT Ask(UINT message, WPARAM wparam = 0, LPARAM lparam = 0) const
+    {
+        return CallWindowProcW(reinterpret_cast<WNDPROC>(window_.own_procedure), window_.hwnd,
+                               message, wparam, lparam);
+    }
+
+    // Where an edit of the user's would start from, the modified flag cleared
+    // to see whether it changes the text.
+    struct Before
+    {
+        DWORD start; // of the selection
+        int lines;   // one for an empty text
+        LRESULT length;
+    };
+
+    Before Now()
+    {
+        DWORD start = 0;
+        Ask(EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+        Ask(EM_SETMODIFY, FALSE);
+        return {start, std::max(Count(), 1), Ask(WM_GETTEXTLENGTH)};
+    }
+
+    // After each message to the control. An edit of the user's replaces one
+    // stretch of the text and leaves the selection's end after what it put in
+    // (an undo selects what it put back); the text after that is the text
+    // that followed the stretch, so the lines it took are known without the
+    // old text.
+    void Handled(unsigned message, std::uintptr_t wparam, std::intptr_t lparam)
+    {
+        const int x = static_cast<short>(LOWORD(lparam));
+        const int y = static_cast<short>(HIWORD(lparam));
+        switch (message) {
+        case WM_MOUSEMOVE:
+            Moved(x, y);
+            return;
+        case WM_MOUSEHOVER:
+            hover_armed_ = false;
+            Hover(x, y);
+            return;
+        case WM_MOUSELEAVE:
+            hover_armed_ = false;
+            HideTip();
+            return;
+        case WM_VSCROLL:
+        case WM_MOUSEWHEEL:
+        case WM_SIZE:
+            HideTip();
+            return;
+        default:
+            break;
+        }
+        if (!MayEdit(message) || edits_.empty())
+            return;
+        const std::optional<Before> before = edits_.back();
+        edits_.pop_back();
+        HWND edit = window_.hwnd;
+        if (!before || edit == nullptr)
+            return;
+        const LRESULT length = Ask(WM_GETTEXTLENGTH);
+        if (message != WM_SETTEXT && length == before->length && Ask(EM_GETMODIFY) == 0)
+            return;
+        HideTip();
+        const std::wstring text = Text(edit);
+        const int lines = LogicalLines(text);
+        DWORD start = 0;
+        DWORD end = 0;
+        Ask(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        if (message == WM_SETTEXT) {
+            sites_.Reset(lines);
+        } else {
+            const DWORD from = IsUndo(message, wparam) ? start : std::min(before->start, start);
+            const int first = LineOf(text, from);
+            const int last = LineOf(text, end);
+            const int last_before = std::max(last + before->lines - lines, first);
+            sites_.Replaced(first, last_before - first + 1, last - first + 1);
+        }
+        lines_ = text.empty() ? 0 : lines;
+        // The messages that this one was nested in compare with the text as
+        // it is now: what they change themselves, if anything, is theirs.
+        for (std::optional<Before>& outer : edits_)
+            if (outer)
+                outer = Before{start, lines, length};
+        Ask(EM_SETMODIFY, FALSE);
+    }
+
+    // The pointer moved: off the tooltip's row, the tooltip goes. The system
+    // says when the pointer rests (WM_MOUSEHOVER), which a tooltip waits for:
+    // the line is found then, not at every move (nor at every move that the
+    // system makes up as the memo scrolls under a pointer at rest).
+    void Moved(int x, int y)
+    {
+        if (tip_row_ >= 0 && RowAt(x, y) != tip_row_)
+            HideTip();
+        if (!hover_armed_) {
+            TRACKMOUSEEVENT track{sizeof track, TME_HOVER | TME_LEAVE, window_.hwnd, HOVER_DEFAULT};
+            hover_armed_ = TrackMouseEvent(&track) != FALSE;
+        }
+    }
+
+    // The pointer rests: the tooltip of the line under it, if the program
+    // appended that line.
+    void Hover(int x, int y)
+    {
+        HWND edit = window_.hwnd;
+        const int row = RowAt(x, y);
+        if (row < 0 || row == tip_row_)
+            return;
+        HideTip();
+        const LRESULT index = Ask(EM_LINEINDEX, static_cast<WPARAM>(row));
+        const SiteId site =
+            index < 0 ? 0 : sites_.At(LineOf(Text(edit), static_cast<std::size_t>(index)));
+        if (site == 0)
+            return;
+        if (tip_ == nullptr && !MakeTip())
+            return;
+        std::wstring text = EditText(DescribeSite(site));
+        TOOLINFOW tool = Tool();
+        tool.lpszText = text.data();
+        SendMessageW(tip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+        // Below the pointer, clear of its arrow.
+        POINT at{x, y};
+        ClientToScreen(edit, &at);
+        const int below = GetSystemMetrics(SM_CYCURSOR) * 3 / 4;
+        SendMessageW(tip_, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x, at.y + below));
+        SendMessageW(tip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+        tip_row_ = row;
+    }
+
+    // The row of text on the screen at (x, y) in the client area; -1 below
+    // the last.
+    int RowAt(int x, int y) const
+    {
+        const LRESULT found = Ask(EM_CHARFROMPOS, 0, MAKELPARAM(x, y));
+        if (found == -1)
+            return -1;
+        // The high word holds the row's last 16 bits only; the row is one
+        // on the screen, at or after the first shown.
+        const auto first_shown = static_cast<int>(Ask(EM_GETFIRSTVISIBLELINE));
+        const int row = first_shown + static_cast<WORD>(HIWORD(found) - first_shown);
+        // Below the last row, the control answers with the last character.
+        const LRESULT index = Ask(EM_LINEINDEX, static_cast<WPARAM>(row));
+        if (index < 0)
+            return -1;
+        const auto top =
+            static_cast<short>(HIWORD(Ask(EM_POSFROMCHAR, static_cast<WPARAM>(index))));
+        return y < top + RowHeight() ? row : -1;
+    }
+
+    int RowHeight() const
+    {
+        HWND edit = window_.hwnd;
+        HDC dc = GetDC(edit);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(Ask(WM_GETFONT)));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, old);
+        ReleaseDC(edit, dc);
+        return metrics.tmHeight;
+    }
+
+    TOOLINFOW Tool() const
+    {
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_TRACK | TTF_ABSOLUTE;
+        tool.hwnd = window_.hwnd;
+        tool.uId = reinterpret_cast<UINT_PTR>(window_.hwnd);
+        return tool;
+    }
+
+    bool MakeTip()
+    {
+        HWND edit = window_.hwnd;
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
+        InitCommonControlsEx(&controls);
+        // Owned by the form, so that it stays above it and goes with it.
+        tip_ = CreateWindowExW(
+            WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, GetAncestor(edit, GA_ROOT),
+            nullptr, GetModuleHandleW(nullptr), nullptr);
+        if (tip_ == nullptr)
+            return false;
+        TOOLINFOW tool = Tool();
+        tool.lpszText = const_cast<wchar_t*>(L"");
+        SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        // Its lines as the text breaks them, and long ones wrapped at half
+        // the screen.
+        SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, GetSystemMetrics(SM_CXSCREEN) / 2);
+        return true;
+    }
+
+    void HideTip()
+    {
+        if (tip_row_ < 0)
+            return;
+        tip_row_ = -1;
+        if (tip_ != nullptr && IsWindow(tip_)) {
+            TOOLINFOW tool = Tool();
+            SendMessageW(tip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+        }
+    }
+
+    void DestroyTip()
+    {
+        if (tip_ != nullptr && IsWindow(tip_))
+            ::DestroyWindow(tip_);
+        tip_ = nullptr;
+        tip_row_ = -1;
     }
 
     TControl::Window& window_;
@@ -260,6 +542,13 @@ private:
     std::optional<Selection> users_selection_; // kept while the control's is at the end
     bool appending_ = false;
     bool flushing_ = false;
+    LineSites sites_;
+    // Where each message that may edit started, for Handled: none while the
+    // program's own lines go in.
+    std::vector<std::optional<Before>> edits_;
+    HWND tip_ = nullptr;
+    int tip_row_ = -1;         // the row the shown tooltip is for
+    bool hover_armed_ = false; // the system tells when the pointer rests or leaves
 };
 
 } // namespace

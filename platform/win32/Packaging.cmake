@@ -1,5 +1,6 @@
 # The packages that cpack makes in the build directory: an installer and a
-# ZIP, each holding the program and its licence (LICENSE.txt beside bin\).
+# ZIP, each holding the program, its licence (LICENSE.txt beside bin\) and the
+# lesson's code (source\).
 set(CPACK_GENERATOR "NSIS;ZIP")
 set(CPACK_PACKAGE_NAME Marrow)
 set(CPACK_PACKAGE_VENDOR "${MARROW_VENDOR}")
@@ -72,4 +73,15 @@ set(CPACK_NSIS_DEFINES "
 set(CPACK_NSIS_MUI_ICON ${MARROW_ICON_ICO})
 set(CPACK_NSIS_MUI_UNIICON ${MARROW_ICON_ICO})
 set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\\\marrow.exe")
+
+# The lesson's code beside the program (source\), for the learner to read what
+# the memo's tooltips name, and a Start Menu entry that opens its folder. The
+# uninstaller removes the entry before the Start Menu folder, which must be
+# empty by then.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/shell ${PROJECT_SOURCE_DIR}/generic
+                  ${PROJECT_SOURCE_DIR}/conversion
+        DESTINATION source FILES_MATCHING PATTERN "*.h" PATTERN "*.cpp")
+set(CPACK_NSIS_CREATE_ICONS_EXTRA
+    "  CreateShortCut '$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\Marrow source code.lnk' '$INSTDIR\\\\source'")
+set(CPACK_NSIS_DELETE_ICONS_EXTRA "  Delete '$SMPROGRAMS\\\\$MUI_TEMP\\\\Marrow source code.lnk'")
 include(CPack)

@@ -30,6 +30,9 @@ struct TControl::Window
     // Sees each message to the window before the window's own procedure does;
     // true when it took the message, which the procedure then does not see.
     std::function<bool(unsigned message)> watch;
+    // Sees each message that watch passed on, after the window's own procedure
+    // has handled it, with its parameters; not once the window is destroyed.
+    std::function<void(unsigned message, std::uintptr_t wparam, std::intptr_t lparam)> handled;
     // The procedure the window had before Attach put the backend's in front.
     std::intptr_t own_procedure = 0;
     // The system colour (COLOR_*) of its background, where the backend paints

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A Windows installer as a user runs it, under Wine: installs silently (/S)
 # into a copy of a build's Wine prefix, checks the files, the licence, the
-# Start Menu shortcuts and the uninstall entry (in the registry view that the
-# program's width belongs in), runs the end-to-end session against the
-# installed program, uninstalls silently and checks that nothing is left.
+# lesson's code, the Start Menu shortcuts and the uninstall entry (in the
+# registry view that the program's width belongs in), runs the end-to-end
+# session against the installed program, uninstalls silently and checks that
+# nothing is left.
 #
 # Usage: check_windows_installer.sh <installer.exe> <wine prefix> <wine>
 #   <wine prefix>  the build's prefix, copied (a 64-bit one must have been made
@@ -93,6 +94,19 @@ grep -q $'\r$' "$folder/LICENSE.txt" || fail "LICENSE.txt has no Windows line en
 strings -a "$menu/Marrow.lnk" | grep -qxF 'C:\Program Files\Marrow\bin\marrow.exe' ||
   fail "the shortcut does not start C:\\Program Files\\Marrow\\bin\\marrow.exe"
 [ -f "$menu/Uninstall.lnk" ] || fail "no Start Menu shortcut Uninstall.lnk"
+# The lesson's code beside the program: each .h and .cpp of its folders, as
+# the source tree has it, and nothing else; and the entry that opens it.
+sources=$(cd "$top" && find shell generic conversion -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+installed=$(cd "$folder/source" 2>/dev/null && find . -type f | sed 's|^\./||' | sort) ||
+  fail "no source folder"
+[ "$installed" = "$sources" ] ||
+  fail "source\\ is not the lesson's code: $(diff <(echo "$sources") <(echo "$installed") | tr '\n' ' ')"
+while read -r file; do
+  cmp -s "$top/$file" "$folder/source/$file" || fail "source\\$file is not the tree's"
+done <<<"$sources"
+[ -f "$menu/Marrow source code.lnk" ] || fail "no Start Menu shortcut 'Marrow source code.lnk'"
+strings -a "$menu/Marrow source code.lnk" | grep -qxF 'C:\Program Files\Marrow\source' ||
+  fail "the shortcut 'Marrow source code' does not open C:\\Program Files\\Marrow\\source"
 entry=$(query "$uninstall_key") || fail "no uninstall entry $uninstall_key"
 for value in 'DisplayName    REG_SZ    Marrow' "Publisher    REG_SZ    $vendor" \
              'DisplayIcon    REG_SZ    C:\Program Files\Marrow\bin\marrow.exe' \
@@ -104,7 +118,7 @@ grep -qE '^    DisplayVersion    REG_SZ    [0-9]+\.[0-9]+\.[0-9]+$' <<<"$entry" 
 if [ -n "$other_view" ] && query "${uninstall_key/Software/$other_view}" >/dev/null; then
   fail "the uninstall entry is (also) in the 32-bit registry view ($other_view)"
 fi
-echo "installed: files, licence, Start Menu shortcuts and uninstall entry as expected"
+echo "installed: files, licence, lesson's code, Start Menu shortcuts and uninstall entry as expected"
 
 echo "== $name: the session against the installed program"
 settle

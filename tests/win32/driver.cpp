@@ -206,18 +206,43 @@ bool EndIsVisible(const TMemo& memo)
     return end != -1 && y >= 0 && y < client.bottom;
 }
 
+namespace {
+
+// The control counts a line break as two characters (CR LF); the tests, as
+// the layer writes the text, as one.
+int TextIndex(const TMemo& memo, DWORD index)
+{
+    const std::wstring text = MemoText(memo).substr(0, index);
+    int breaks = 0;
+    for (std::size_t at = text.find(L"\r\n"); at != std::wstring::npos;
+         at = text.find(L"\r\n", at + 2))
+        ++breaks;
+    return static_cast<int>(index) - breaks;
+}
+
+int ControlIndex(const TMemo& memo, int at)
+{
+    const std::wstring text = MemoText(memo);
+    std::size_t index = 0;
+    for (int i = 0; i < at && index < text.size(); ++i)
+        index += text.compare(index, 2, L"\r\n") == 0 ? 2 : 1;
+    return static_cast<int>(index);
+}
+
+} // namespace
+
 std::pair<int, int> Selection(const TMemo& memo)
 {
     DWORD start = 0;
     DWORD end = 0;
     SendMessageW(Memo(memo), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                  reinterpret_cast<LPARAM>(&end));
-    return {static_cast<int>(start), static_cast<int>(end)};
+    return {TextIndex(memo, start), TextIndex(memo, end)};
 }
 
 void Select(TMemo& memo, int first, int last)
 {
-    SendMessageW(Memo(memo), EM_SETSEL, first, last);
+    SendMessageW(Memo(memo), EM_SETSEL, ControlIndex(memo, first), ControlIndex(memo, last));
 }
 
 void Click(const TButton& button)
