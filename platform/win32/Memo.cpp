@@ -511,9 +511,9 @@ private:
         TOOLINFOW tool = Tool();
         tool.lpszText = const_cast<wchar_t*>(L"");
         SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-        // Its lines as the text breaks them, and long ones wrapped at half
-        // the screen.
-        SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, GetSystemMetrics(SM_CXSCREEN) / 2);
+        // Its lines as the text breaks them; a long one wrapped only where it
+        // would leave the screen, since a path broken at a slash reads badly.
+        SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, GetSystemMetrics(SM_CXSCREEN) * 9 / 10);
         return true;
     }
 
