@@ -101,10 +101,17 @@ list(APPEND MARROW_SITE_FILES ${MARROW_SITE_DIR}/index.html ${MARROW_SITE_DIR}/m
      ${MARROW_SITE_DIR}/marrow.js ${MARROW_SITE_DIR}/marrow.wasm ${MARROW_SITE_DIR}/marrow-32.png
      ${MARROW_SITE_DIR}/marrow-128.png ${MARROW_SITE_DIR}/marrow-code.js
      ${MARROW_SITE_DIR}/marrow-code.css ${MARROW_SITE_DIR}/marrow-code.json ${app_icons})
+# What the compiler made of the lesson's calls, for the code panel's chains
+# and hints (cmake/LessonCalls.cmake writes it into the site).
+set(site_targets)
+if(TARGET lesson_calls)
+  list(APPEND MARROW_SITE_FILES ${MARROW_LESSON_CALLS_JSON})
+  list(APPEND site_targets lesson_calls)
+endif()
 add_custom_command(
   OUTPUT ${MARROW_SITE_DIR}/sw.js
   COMMAND ${MARROW_NODE} ${CMAKE_CURRENT_LIST_DIR}/finish_site.mjs ${MARROW_SITE_DIR}
-  DEPENDS ${MARROW_SITE_FILES} ${CMAKE_CURRENT_LIST_DIR}/finish_site.mjs
+  DEPENDS ${MARROW_SITE_FILES} ${site_targets} ${CMAKE_CURRENT_LIST_DIR}/finish_site.mjs
           ${CMAKE_CURRENT_LIST_DIR}/place.mjs
   COMMENT "Making the site's service worker and compressed copies"
   VERBATIM)

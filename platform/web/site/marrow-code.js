@@ -222,7 +222,7 @@
     here = button ? handlerLines(files[0], button.handler) : null;
     select(0, false);
     if (here)
-      reveal();
+      reveal(false);
   }
 
   // The lines of a handler's definition in its file: from its first line to
@@ -239,15 +239,18 @@
     return {file: name, line: first + 1, last: last + 1};
   }
 
-  // The highlighted lines in view, in the middle of the file's box; the page
-  // scrolls too where the panel is below the window (a phone).
-  function reveal() {
+  // The highlighted lines in view in the file's box; with page, the page
+  // scrolls too where they are out of its sight (the panel below the window
+  // on a phone). A click of a button leaves the page where it is, so that
+  // the next click finds the buttons where they were.
+  function reveal(page) {
     var line = lineElements()[here.line - 1];
     if (!line)
       return;
-    file.scrollTop = Math.max(0, line.offsetTop - file.offsetTop - file.clientHeight / 3);
+    file.scrollTop = Math.max(0, file.scrollTop + line.getBoundingClientRect().top -
+                                 file.getBoundingClientRect().top - file.clientHeight / 3);
     var box = line.getBoundingClientRect();
-    if (box.top < 0 || box.bottom > window.innerHeight)
+    if (page && (box.top < 0 || box.bottom > window.innerHeight))
       line.scrollIntoView({block: 'center', inline: 'nearest'});
   }
 
@@ -268,7 +271,7 @@
     }
     here = {file: name, line: line, last: last || line};
     select(at, false);
-    reveal();
+    reveal(true);
     return true;
   }
 
