@@ -17,12 +17,13 @@ const calls = JSON.parse(readFileSync(join(sites.real, 'lesson-calls.json'), 'ut
 const env = browserAndSites('real');
 const run = 'shell/runs/selection_sort_run.cpp';
 
-// The page with the panel and the calls' data in it (the hints are drawn
-// once the data is there).
-async function ready(page) {
+// The page with the panel, and with the calls' data in it unless not asked
+// for (the hints are drawn once the data is there).
+async function ready(page, withCalls = true) {
   await formShown(page);
   await page.locator('#marrow-code [role="tabpanel"]').waitFor({ state: 'visible' });
-  await page.locator('#marrow-code .marrow-code-hint').first().waitFor({ state: 'attached' });
+  if (withCalls)
+    await page.locator('#marrow-code .marrow-code-hint').first().waitFor({ state: 'attached' });
 }
 
 // The caret put on a memo line (0-based) as the keys put it there, then
@@ -219,7 +220,7 @@ test('each call carries what it called as a hint, which is no part of the code\'
 test('after Button_1_2 every tab is in sight, in the order of the build', async () => {
   const page = await open(env.browser, env.url.real);
   await page.setViewportSize({ width: 1280, height: 800 });
-  await ready(page);
+  await ready(page, false);
   await clickAt(page, 'Button_1_2');
   const tabs = await page.evaluate(() => [...document.querySelectorAll('#marrow-code [role="tab"]')].map((tab) => {
     const box = tab.getBoundingClientRect();
@@ -235,7 +236,7 @@ test('after Button_1_2 every tab is in sight, in the order of the build', async 
 test('after a click the handler that ran is highlighted and in view', async () => {
   const page = await open(env.browser, env.url.real);
   await page.setViewportSize({ width: 1280, height: 800 });
-  await ready(page);
+  await ready(page, false);
   const unit = readFileSync(join(top, 'shell/MarrowU.cpp'), 'utf8').split('\n');
   for (const button of code.buttons) {
     await clickAt(page, button.name);
