@@ -73,10 +73,10 @@ function panel(page) {
     const seen = first && inside(first.getBoundingClientRect(), file.getBoundingClientRect()) &&
                  inside(first.getBoundingClientRect(), { top: 0, bottom: innerHeight });
     return {
-      chain: chain.hidden ? null : chain.querySelector('h3').textContent,
-      links: [...chain.querySelectorAll('a')].map((a) => `${a.dataset.path}:${a.dataset.line}`),
-      steps: [...chain.querySelectorAll('ol li')].map((li) => li.textContent),
-      winners: [...chain.querySelectorAll('ul li')].map((li) => ({
+      chain: !chain || chain.hidden ? null : chain.querySelector('h3').textContent,
+      links: [...(chain?.querySelectorAll('a') ?? [])].map((a) => `${a.dataset.path}:${a.dataset.line}`),
+      steps: [...(chain?.querySelectorAll('ol li') ?? [])].map((li) => li.textContent),
+      winners: [...(chain?.querySelectorAll('ul li') ?? [])].map((li) => ({
         winner: li.querySelector('.marrow-code-winner').textContent,
         losers: [...li.querySelectorAll('.marrow-code-loser')].map((loser) => loser.textContent),
       })),
@@ -84,7 +84,7 @@ function panel(page) {
       here,
       seen,
       text: file.querySelector('code').textContent,
-      said: region.querySelector('[aria-live="polite"]').textContent,
+      said: region.querySelector('[aria-live="polite"]')?.textContent,
     };
   });
 }
