@@ -247,11 +247,23 @@
     var line = lineElements()[here.line - 1];
     if (!line)
       return;
-    file.scrollTop = Math.max(0, file.scrollTop + line.getBoundingClientRect().top -
-                                 file.getBoundingClientRect().top - file.clientHeight / 3);
-    var box = line.getBoundingClientRect();
-    if (page && (box.top < 0 || box.bottom > window.innerHeight))
-      line.scrollIntoView({block: 'center', inline: 'nearest'});
+    var lift = function (share) {
+      file.scrollTop = Math.max(0, file.scrollTop + line.getBoundingClientRect().top -
+                                   file.getBoundingClientRect().top - file.clientHeight * share);
+    };
+    lift(1 / 3);
+    if (!page)
+      return;
+    // The chain from its top, and the line with it: first the page, then
+    // the line up to the top of its box, then the page again if need be.
+    var start = (chain && !chain.hidden ? chain : file).getBoundingClientRect().top;
+    if (start >= 0 && line.getBoundingClientRect().bottom <= window.innerHeight)
+      return;
+    window.scrollBy(0, start - 8);
+    if (line.getBoundingClientRect().bottom > window.innerHeight)
+      lift(0.1);
+    if (line.getBoundingClientRect().bottom > window.innerHeight)
+      line.scrollIntoView({block: 'end', inline: 'nearest'});
   }
 
   // Shows line number of a file: the tab of the file (of the button whose
