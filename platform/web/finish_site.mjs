@@ -47,7 +47,8 @@ export function compress(folder) {
 // The files that the page and the code panel ask for by name, each after
 // those it names, and the files that name them.
 const named = [
-  ['marrow-code.js', ['marrow-code.css', 'marrow-code.json', 'lesson-calls.json']],
+  ['marrow-chain.js', ['lesson-calls.json']],
+  ['marrow-code.js', ['marrow-code.css', 'marrow-code.json', 'marrow-chain.js']],
   ['index.html', ['marrow.css', 'marrow.wasm', 'marrow.js', 'marrow-code.js']],
 ];
 
