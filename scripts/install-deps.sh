@@ -4,8 +4,9 @@
 set -euo pipefail
 
 packages=(
-  # build
-  cmake ninja-build g++ pkg-config
+  # build; Node.js and clang read the lesson's calls from the compiler's AST
+  # (tools/calls), and llvm-nm checks them against the compiled symbols
+  cmake ninja-build g++ pkg-config nodejs llvm
   # one compiler cache for every build and every clone (CMakeLists.txt)
   ccache
   # the toolkit under the platform layer

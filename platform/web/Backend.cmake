@@ -35,6 +35,11 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodej
 # The tests' programs run under Node.js (node.sh says how).
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/node.sh)
 
+# What the compiler made of the lesson's calls (cmake/LessonCalls.cmake): in
+# the site beside the code panel's text, for the page; not in the module.
+set(MARROW_LESSON_CALLS_JSON ${CMAKE_BINARY_DIR}/site/lesson-calls.json)
+set(MARROW_LESSON_CALLS_EMBED OFF)
+
 # LLVM's tools that read the compiled objects, for the code panel's text
 # (Packaging.cmake) and its tests; found here, before either is configured.
 find_program(MARROW_LLVM_NM NAMES llvm-nm-14 llvm-nm REQUIRED)

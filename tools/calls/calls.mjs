@@ -18,14 +18,15 @@
 //            [--commands <compile_commands.json>] [--jobs <n>]
 import { execFile } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { existsSync, mkdirSync, readFileSync, renameSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { basename, dirname, isAbsolute, join, relative, resolve, sep } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { parseArgs, promisify } from 'node:util';
 
 const run = promisify(execFile);
 
 // A compile command's words, as CMake writes them (no shell expansions).
-function words(command) {
+export function words(command) {
   const found = [];
   for (const [, quoted, plain] of command.matchAll(/"((?:[^"\\]|\\.)*)"|((?:[^\s"\\]|\\.)+)/g))
     found.push((quoted ?? plain).replace(/\\(.)/g, '$1'));
@@ -48,9 +49,30 @@ function meaningFlags(args, file, directory) {
   return flags;
 }
 
-// clang++ for a GNU compiler; a clang-based compiler (clang++, em++) as it is.
-function clangFor(compiler) {
-  return /(^|[/-])(g\+\+|c\+\+|gcc|cc)(-[\d.]+)?$/.test(compiler) ? 'clang++' : compiler;
+// The compiler that dumps a unit's AST: a clang-based one (clang++, em++) as
+// the build has it; for a GNU compiler, clang++ for the same target with the
+// GNU compiler's own C++ library headers, so that the AST is of the code the
+// build compiles (a cross compiler's library is not the one clang would find).
+const gnuCompilers = new Map();
+async function dumpingCompiler(compiler, override) {
+  if (override)
+    return { program: override, flags: [] };
+  if (!/(^|[/-])(g\+\+|c\+\+)(-[\w.]+)?$/.test(compiler))
+    return { program: compiler, flags: [] };
+  if (!gnuCompilers.has(compiler)) {
+    gnuCompilers.set(compiler, (async () => {
+      const target = (await run(compiler, ['-dumpmachine'])).stdout.trim();
+      const { stderr } = await run(compiler, ['-E', '-v', '-x', 'c++', '-o', '/dev/null', '/dev/null']);
+      const list = /#include <\.\.\.> search starts here:\n([\s\S]*?)\nEnd of search list/.exec(stderr);
+      const library = (list?.[1] ?? '').split('\n').map((line) => resolve(line.trim()))
+                                     .filter((dir) => /\/c\+\+(\/|$)/.test(dir));
+      if (library.length === 0)
+        throw new Error(`${compiler}: no C++ library headers in its search list`);
+      return { program: 'clang++',
+               flags: [`--target=${target}`, '-nostdinc++', ...library.flatMap((dir) => ['-cxx-isystem', dir])] };
+    })());
+  }
+  return gnuCompilers.get(compiler);
 }
 
 const inside = (file, folder) => file === folder || file.startsWith(folder + sep);
@@ -124,6 +146,15 @@ const ARITHMETIC = new Set(['bool', 'char', 'signed char', 'unsigned char', 'sho
                             'int', 'unsigned int', 'long', 'unsigned long', 'long long',
                             'unsigned long long', 'float', 'double', 'long double', 'wchar_t',
                             'char8_t', 'char16_t', 'char32_t']);
+
+// An expression without the conversions that keep its value's type (a
+// decay to a pointer changes it, and stays).
+function unconverted(node) {
+  while (node && TRANSPARENT.has(node.kind) &&
+         !['ArrayToPointerDecay', 'FunctionToPointerDecay'].includes(node.castKind))
+    node = children(node)[0];
+  return node;
+}
 
 const typeOf = (node) => node?.type?.desugaredQualType ?? node?.type?.qualType ?? '';
 const children = (node) => node.inner ?? [];
@@ -284,12 +315,6 @@ class Analysis {
   // The calls of one function's body, in the order they run: what a call's
   // callee and arguments call first, then the call.
   body(caller, body, { decls, byName, where, fileOf }) {
-    const strip = (node) => {
-      while (node && TRANSPARENT.has(node.kind) &&
-             !['ArrayToPointerDecay', 'FunctionToPointerDecay'].includes(node.castKind))
-        node = children(node)[0];
-      return node;
-    };
     const calleeDecl = (expression) => {
       let node = expression;
       while (node && ['ImplicitCastExpr', 'ParenExpr'].includes(node.kind))
@@ -305,6 +330,7 @@ class Analysis {
     // given, its type as the call sees it.
     const outside = (ref, node) => {
       let name = ref.name;
+      let given = false; // template arguments
       const begin = where(node.range?.begin);
       const end = where(node.range?.end);
       const file = fileOf(node.range?.begin);
@@ -312,16 +338,18 @@ class Analysis {
         const written = this.text(file, begin.offset, end.offset + end.tokLen);
         const at = written.lastIndexOf(ref.name);
         const rest = at >= 0 ? written.slice(at + ref.name.length) : '';
-        if (rest.startsWith('<'))
+        if (rest.startsWith('<')) {
           name += rest.replace(/\s+/g, ' ');
+          given = true;
+        }
       }
       if (node.kind === 'MemberExpr') {
         const object = plainType(typeOf(children(node)[0])).replace(/\s*\*$/, '').replace(/^const /, '');
         name = `${object}::${name}`;
       }
       const type = node.kind === 'MemberExpr' ? '' : ref.type?.qualType ?? '';
-      return this.function(`${name}|${type}`, { name, type, kind: node.kind === 'MemberExpr' ? 'member' : 'plain',
-                                                file: null, line: 0, defined: false });
+      const kind = given ? 'instantiation' : node.kind === 'MemberExpr' ? 'member' : 'plain';
+      return this.function(`${name}|${type}`, { name, type, kind, file: null, line: 0, defined: false });
     };
     // The token at a location, as the source spells it.
     const token = (location) => {
@@ -330,9 +358,9 @@ class Analysis {
       return at && file ? this.text(file, at.offset, at.offset + at.tokLen) : '';
     };
     const functionRef = (expression) => {
-      const node = strip(expression);
+      const node = unconverted(expression);
       const inner = node?.kind === 'ImplicitCastExpr' || node?.kind === 'UnaryOperator'
-        ? strip(children(node)[0]) : node;
+        ? unconverted(children(node)[0]) : node;
       const ref = inner?.kind === 'DeclRefExpr' ? inner.referencedDecl : null;
       if (!ref || !FUNCTION_KINDS.has(ref.kind))
         return null;
@@ -390,14 +418,8 @@ class Analysis {
   // these argument types, and the functions of that name that are no
   // templates and take the arguments by an implicit conversion.
   losers(target, args, byName) {
-    const argTypes = args.filter((arg) => arg.kind !== 'CXXDefaultArgExpr').map((arg) => {
-      let node = arg;
-      while (node && ['ImplicitCastExpr', 'ParenExpr', 'MaterializeTemporaryExpr', 'CXXBindTemporaryExpr',
-                      'ExprWithCleanups'].includes(node.kind) &&
-             !['ArrayToPointerDecay', 'FunctionToPointerDecay'].includes(node.castKind))
-        node = children(node)[0];
-      return plainType(typeOf(node));
-    });
+    const argTypes = args.filter((arg) => arg.kind !== 'CXXDefaultArgExpr')
+                         .map((arg) => plainType(typeOf(unconverted(arg))));
     const lost = [];
     for (const candidate of byName.get(target.base) ?? []) {
       // A template offers one specialisation to a call: the others it has
@@ -557,7 +579,7 @@ function handlersOf(ui) {
 }
 
 // At most jobs of the tasks at once, the results in the tasks' order.
-async function pool(tasks, jobs) {
+export async function pool(tasks, jobs = 2) {
   const results = [];
   let next = 0;
   const worker = async () => {
@@ -596,9 +618,9 @@ async function main() {
     if (!analysis.inLesson(analysis.relativeFile(file, '/')))
       continue;
     const args = entry.arguments ?? words(entry.command);
-    const compiler = values.compiler ?? clangFor(args[0]);
-    units.push({ file, directory: entry.directory, compiler,
-                 flags: meaningFlags(args, file, entry.directory) });
+    const { program, flags } = await dumpingCompiler(args[0], values.compiler);
+    units.push({ file, directory: entry.directory, compiler: program,
+                 flags: [...flags, ...meaningFlags(args, file, entry.directory)] });
   }
   if (units.length === 0)
     throw new Error(`${commandsFile}: no translation unit of the lesson (${lesson.join(', ')})`);
@@ -624,27 +646,49 @@ async function main() {
   // Named by what it is made of: a rerun with the same flags and headers
   // takes the one it made before.
   await pool([...groups.values()].map((group) => async () => {
+    // em++ is a script that starts clang: asked once for the flags it would
+    // give clang, the dumps start clang themselves.
+    if (/^em(\+\+|cc)$/.test(basename(group.compiler))) {
+      const [cflags, root] = await Promise.all([
+        run(group.compiler, [...group.flags, '--cflags'], { cwd: group.directory }),
+        run(join(dirname(group.compiler), 'em-config'), ['LLVM_ROOT']),
+      ]);
+      group.compiler = join(root.stdout.trim(), 'clang++');
+      group.flags = words(cflags.stdout.trim());
+    }
     const text = group.headers.map((name) => `#if __has_include(<${name}>)\n#include <${name}>\n#endif\n`)
                      .join('');
     const key = createHash('sha256').update(JSON.stringify([group.compiler, group.directory, group.flags, text]))
                     .digest('hex').slice(0, 16);
     group.prefix = join(work, `prefix-${key}.h`);
     group.pch = join(work, `prefix-${key}.pch`);
-    if (existsSync(group.pch) && existsSync(group.prefix))
-      return;
-    writeFileSync(group.prefix, text);
-    const part = `${group.pch}.${process.pid}.part`;
-    await run(group.compiler, [...group.flags, ...quiet, '-x', 'c++-header', group.prefix, '-o', part],
-              { cwd: group.directory, maxBuffer: 16 << 20 });
-    renameSync(part, group.pch);
+    group.make = async () => {
+      writeFileSync(group.prefix, text);
+      const part = `${group.pch}.${process.pid}.part`;
+      await run(group.compiler, [...group.flags, ...quiet, '-x', 'c++-header', group.prefix, '-o', part],
+                { cwd: group.directory, maxBuffer: 16 << 20 });
+      renameSync(part, group.pch);
+    };
+    if (!existsSync(group.pch) || !existsSync(group.prefix))
+      await group.make();
   }), jobs);
 
+  const dump = (group, unit) => run(group.compiler,
+                                    [...group.flags, ...quiet, '-include-pch', group.pch, '-Xclang',
+                                     '-ast-dump=json', '-fsyntax-only', unit.file],
+                                    { cwd: unit.directory, maxBuffer: 512 << 20 });
   const dumps = await pool([...groups.values()].flatMap((group) => group.units.map((unit) => async () => {
-    const { stdout } = await run(unit.compiler,
-                                 [...unit.flags, ...quiet, '-include-pch', group.pch, '-Xclang',
-                                  '-ast-dump=json', '-fsyntax-only', unit.file],
-                                 { cwd: unit.directory, maxBuffer: 512 << 20 });
-    return { directory: unit.directory, ast: JSON.parse(stdout) };
+    let result;
+    try {
+      result = await dump(group, unit);
+    } catch {
+      // A header the precompiled one was made from has changed since (an
+      // upgraded package): made again, once for the group, and tried again.
+      group.remade ??= group.make();
+      await group.remade;
+      result = await dump(group, unit);
+    }
+    return { directory: unit.directory, ast: JSON.parse(result.stdout) };
   })), jobs);
   for (const { directory, ast } of dumps)
     analysis.unit(ast, directory);
@@ -654,10 +698,15 @@ async function main() {
   const part = join(dirname(values.out), `.${basename(values.out)}.${process.pid}.part`);
   mkdirSync(dirname(values.out), { recursive: true });
   writeFileSync(part, json + '\n');
+  // A site's compressed copies are of the old file: made anew from this one.
+  for (const suffix of ['.br', '.gz'])
+    rmSync(values.out + suffix, { force: true });
   renameSync(part, values.out);
 }
 
-main().catch((error) => {
-  console.error(`calls.mjs: ${error.stderr ?? ''}${error.message}`);
-  process.exit(1);
-});
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  main().catch((error) => {
+    console.error(`calls.mjs: ${error.stderr ?? ''}${error.message}`);
+    process.exit(1);
+  });
+}

@@ -1,0 +1,61 @@
+# What the compiler made of each call in the lesson's code: lesson-calls.json
+# (tools/calls/calls.mjs), made at build time from clang's AST of the lesson's
+# translation units with this build's own flags (compile_commands.json), and
+# made again when a lesson source, the layer's interface, the form definition
+# or the build's flags change. Every build makes it: a GNU build's units are
+# read by clang++ for the same target with the GNU compiler's C++ library (so
+# the Windows builds' by clang++ --target=<mingw triple> with MinGW-w64's
+# headers), the browser build's by em++ itself.
+#
+# A backend may set before this is included:
+#   MARROW_LESSON_CALLS_JSON  where the file goes (default: the build folder)
+#   MARROW_LESSON_CALLS_EMBED OFF when the program does not carry it (default
+#                             ON: the resource LESSON_CALLS, which the layer's
+#                             DescribeSite reads)
+if(NOT DEFINED MARROW_LESSON_CALLS_JSON)
+  set(MARROW_LESSON_CALLS_JSON ${PROJECT_BINARY_DIR}/lesson-calls.json)
+endif()
+if(NOT DEFINED MARROW_LESSON_CALLS_EMBED)
+  set(MARROW_LESSON_CALLS_EMBED ON)
+endif()
+set(MARROW_LESSON_CALLS_TOOL ${PROJECT_SOURCE_DIR}/tools/calls/calls.mjs)
+set(MARROW_LESSON_DIRS shell generic conversion)
+
+find_program(MARROW_NODE node REQUIRED)
+# The dumping compiler of a GNU build; em++ and clang++ builds bring their own.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  find_program(MARROW_LESSON_CALLS_CLANGXX clang++ REQUIRED)
+endif()
+
+# marrow_lesson_calls(): the command that makes ${MARROW_LESSON_CALLS_JSON},
+# and the target lesson_calls, part of every build.
+function(marrow_lesson_calls)
+  set(globs)
+  foreach(dir ${MARROW_LESSON_DIRS} platform/include)
+    list(APPEND globs ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.h)
+  endforeach()
+  file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${globs})
+  set(lesson_options)
+  foreach(dir ${MARROW_LESSON_DIRS})
+    list(APPEND lesson_options --lesson ${dir})
+  endforeach()
+  set(form ${PROJECT_SOURCE_DIR}/shell/MarrowU.ui)
+  add_custom_command(
+    OUTPUT ${MARROW_LESSON_CALLS_JSON}
+    COMMAND ${MARROW_NODE} ${MARROW_LESSON_CALLS_TOOL} --source ${PROJECT_SOURCE_DIR} --build ${PROJECT_BINARY_DIR}
+            --form ${form} --out ${MARROW_LESSON_CALLS_JSON} ${lesson_options}
+    DEPENDS ${inputs} ${form} ${MARROW_LESSON_CALLS_TOOL} ${PROJECT_BINARY_DIR}/compile_commands.json
+    COMMENT "Reading what the compiler made of the lesson's calls"
+    VERBATIM)
+  add_custom_target(lesson_calls ALL DEPENDS ${MARROW_LESSON_CALLS_JSON})
+endfunction()
+marrow_lesson_calls()
+
+# marrow_embed_lesson_calls(<target>): the file in <target> as the resource
+# LESSON_CALLS, where the program carries it.
+function(marrow_embed_lesson_calls target)
+  if(MARROW_LESSON_CALLS_EMBED)
+    marrow_embed_resource(${target} LESSON_CALLS ${MARROW_LESSON_CALLS_JSON})
+    add_dependencies(${target} lesson_calls)
+  endif()
+endfunction()
