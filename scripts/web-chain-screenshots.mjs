@@ -50,7 +50,7 @@ async function point(page, tap) {
 
 try {
   for (const { name, options, tap } of [
-    { name: 'web-chain.png', options: { viewport: { width: 1280, height: 900 } }, tap: false },
+    { name: 'web-chain.png', options: { viewport: { width: 1280, height: 1000 } }, tap: false },
     { name: 'web-chain-phone.png', tap: true,
       options: { viewport: { width: 360, height: 740 }, hasTouch: true, isMobile: true,
                  deviceScaleFactor: 2 } },

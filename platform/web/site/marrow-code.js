@@ -140,10 +140,16 @@
   // The tabs wrap, and their list is as tall as the most files of a click
   // need at its width: a click that brings more tabs (one made before the
   // program ran, applied at its start, among them) moves nothing below them.
-  // Measured with every tab as wide as a selected one.
+  // Measured with every tab as wide as a selected one. Not on a phone's
+  // width, where that room would push the code out of sight, and where what
+  // moves after a tap is the tap's own doing.
   function reserve() {
     if (!list || !data || list.clientWidth === 0)
       return;
+    if (matchMedia('(max-width: 700px)').matches) {
+      list.style.minHeight = '';
+      return;
+    }
     var most = data.buttons.reduce(function (a, b) {
       return b.files.length > a.length ? b.files : a;
     }, data.handlers);
