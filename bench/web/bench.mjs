@@ -7,7 +7,10 @@
 // MARROW_BENCH_PAIRS: pairs per figure (default 9).
 // MARROW_BENCH_ONLY: a comma-separated choice of load (a first visit at
 // loopback), throttled (the same at 1.6 Mbps and 150 ms), repeat (a second
-// visit, and one offline), click, handler, memory (click includes handler).
+// visit, and one offline), click, handler, memory (click includes handler),
+// queued (10,000 clicks queued at once, each site against the last one
+// given: e.g. a build compiled with MARROW_NO_LINE_SITES, the floor of the
+// memo's sites; not in the default choice).
 import { existsSync, readFileSync, readdirSync, copyFileSync, mkdtempSync, rmSync,
          statSync, writeFileSync } from 'node:fs';
 import { spawn } from 'node:child_process';
@@ -328,6 +331,42 @@ if (only.includes('click') || only.includes('handler')) {
     results.handler.push({ site: sites[s], usPerClick: us });
     await page.close();
   }
+}
+
+// 10,000 clicks of Button_1_2 queued at once (250,000 lines), each its own
+// task, from the first to the task after the frame that shows the last
+// lines; the sites only, in pairs, each against the last site given.
+const queuedProbe = (clicks) => new Promise((done) => {
+  const button = document.getElementById('Button_1_2');
+  const start = performance.now();
+  for (let i = 0; i < clicks; ++i)
+    setTimeout(() => button.click(), 0);
+  // After the clicks' tasks: the frame that paints their lines, then the
+  // task after it.
+  setTimeout(() => requestAnimationFrame(() => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => done(performance.now() - start);
+    channel.port2.postMessage(0);
+  }), 0);
+});
+if (only.includes('queued') && siteUrls.length > 1) {
+  const times = siteUrls.map(() => []);
+  for (let i = 0; i < pairs; ++i) {
+    for (const { url, index } of shuffled(siteUrls.map((url, index) => ({ url, index })))) {
+      const page = await browser.newPage({ viewport: { width: 800, height: 600 } });
+      await page.goto(url);
+      await running(page);
+      times[index].push(await page.evaluate(queuedProbe, 10000));
+      const lines = await page.evaluate(() => document.getElementById('Memo1').value.split('\n').length);
+      if (lines !== 250001)
+        throw new Error(`${url}: ${lines} lines after 10,000 clicks`);
+      await page.close();
+    }
+  }
+  const last = times.length - 1;
+  results.queued = sites.map((site, s) => ({
+    site, ms: median(times[s]),
+    ratio: median(times[s].map((value, i) => value / times[last][i])) }));
 }
 
 // Memory per line at 250,000 lines: a page alone in the browser, the growth

@@ -4,6 +4,7 @@
 #include "Window.h"
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -11,7 +12,9 @@ namespace {
 // count, which is dropped when the user edits. The page holds one turn's
 // appends back and puts them in at the end of the text once, in the next
 // frame or before the user touches the memo, so that a click costs one
-// change of the text whatever the lines it adds.
+// change of the text whatever the lines it adds. The page also keeps each
+// line's site, since it sees the user's edits: the C++ side hands it the
+// site's number with each line, and the site's file and line once.
 class TextAreaLines final : public MemoLines
 {
 public:
@@ -38,9 +41,24 @@ public:
     }
 
 private:
-    SiteId SiteOf(int /*line*/) const override { return 0; }
+#ifdef MARROW_NO_LINE_SITES
+    SiteId SiteOf(int /*line*/) const override
+    {
+        return 0;
+    }
+#else
+    SiteId SiteOf(int line) const override
+    {
+        if (window_.id == 0)
+            return 0;
+        return static_cast<SiteId>(marrow_memo_site(window_.id, line));
+    }
+#endif
 
-    bool HasWindow() const override { return window_.id != 0; }
+    bool HasWindow() const override
+    {
+        return window_.id != 0;
+    }
 
     int Count() override
     {
@@ -49,11 +67,36 @@ private:
         return *lines_;
     }
 
+#ifdef MARROW_NO_LINE_SITES
     void Append(const std::string& text, SiteId /*site*/) override
     {
-        marrow_memo_append(window_.id, text.c_str());
+        marrow_memo_append(window_.id, text.c_str(), 0);
         ++*lines_;
     }
+#else
+    void Append(const std::string& text, SiteId site) override
+    {
+        Introduce(site);
+        marrow_memo_append(window_.id, text.c_str(), site);
+        ++*lines_;
+    }
+
+    // The page learns a site's file and line the first time a line of it
+    // comes, whichever memo it goes to; after that the number is enough.
+    static void Introduce(SiteId site)
+    {
+        static std::vector<bool> introduced;
+        if (site == 0)
+            return;
+        if (introduced.size() <= site)
+            introduced.resize(site + 1u);
+        if (introduced[site])
+            return;
+        introduced[site] = true;
+        const CodeSite where = FindSite(site);
+        marrow_site(site, where.file.data(), static_cast<int>(where.file.size()), where.line);
+    }
+#endif
 
     TControl::Window& window_;
     std::optional<int> lines_;

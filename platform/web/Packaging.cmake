@@ -59,7 +59,8 @@ endforeach()
 set(site_sources ${CMAKE_CURRENT_LIST_DIR}/site/marrow.css
                  ${CMAKE_CURRENT_LIST_DIR}/site/manifest.webmanifest
                  ${CMAKE_CURRENT_LIST_DIR}/site/marrow-code.js
-                 ${CMAKE_CURRENT_LIST_DIR}/site/marrow-code.css)
+                 ${CMAKE_CURRENT_LIST_DIR}/site/marrow-code.css
+                 ${CMAKE_CURRENT_LIST_DIR}/site/marrow-chain.js)
 set(site_placed)
 foreach(source ${site_sources})
   get_filename_component(name ${source} NAME)
@@ -68,7 +69,7 @@ endforeach()
 add_custom_command(
   OUTPUT ${MARROW_SITE_DIR}/marrow.css ${MARROW_SITE_DIR}/marrow.js ${MARROW_SITE_DIR}/marrow.wasm
          ${MARROW_SITE_DIR}/marrow-code.js ${MARROW_SITE_DIR}/marrow-code.css
-         ${MARROW_SITE_DIR}/marrow-32.png ${MARROW_SITE_DIR}/marrow-128.png
+         ${MARROW_SITE_DIR}/marrow-chain.js ${MARROW_SITE_DIR}/marrow-32.png ${MARROW_SITE_DIR}/marrow-128.png
   COMMAND ${CMAKE_COMMAND} -E make_directory ${MARROW_SITE_DIR}
   COMMAND ${MARROW_PLACE} ${site_placed} $<TARGET_FILE_DIR:marrow>/marrow.js
           ${MARROW_SITE_DIR}/marrow.js $<TARGET_FILE_DIR:marrow>/marrow.wasm
@@ -100,11 +101,19 @@ add_custom_command(
 list(APPEND MARROW_SITE_FILES ${MARROW_SITE_DIR}/index.html ${MARROW_SITE_DIR}/marrow.css
      ${MARROW_SITE_DIR}/marrow.js ${MARROW_SITE_DIR}/marrow.wasm ${MARROW_SITE_DIR}/marrow-32.png
      ${MARROW_SITE_DIR}/marrow-128.png ${MARROW_SITE_DIR}/marrow-code.js
-     ${MARROW_SITE_DIR}/marrow-code.css ${MARROW_SITE_DIR}/marrow-code.json ${app_icons})
+     ${MARROW_SITE_DIR}/marrow-code.css ${MARROW_SITE_DIR}/marrow-code.json
+     ${MARROW_SITE_DIR}/marrow-chain.js ${app_icons})
+# What the compiler made of the lesson's calls, for the code panel's chains
+# and hints (cmake/LessonCalls.cmake writes it into the site).
+set(site_targets)
+if(TARGET lesson_calls)
+  list(APPEND MARROW_SITE_FILES ${MARROW_LESSON_CALLS_JSON})
+  list(APPEND site_targets lesson_calls)
+endif()
 add_custom_command(
   OUTPUT ${MARROW_SITE_DIR}/sw.js
   COMMAND ${MARROW_NODE} ${CMAKE_CURRENT_LIST_DIR}/finish_site.mjs ${MARROW_SITE_DIR}
-  DEPENDS ${MARROW_SITE_FILES} ${CMAKE_CURRENT_LIST_DIR}/finish_site.mjs
+  DEPENDS ${MARROW_SITE_FILES} ${site_targets} ${CMAKE_CURRENT_LIST_DIR}/finish_site.mjs
           ${CMAKE_CURRENT_LIST_DIR}/place.mjs
   COMMENT "Making the site's service worker and compressed copies"
   VERBATIM)

@@ -47,7 +47,8 @@ export function compress(folder) {
 // The files that the page and the code panel ask for by name, each after
 // those it names, and the files that name them.
 const named = [
-  ['marrow-code.js', ['marrow-code.css', 'marrow-code.json']],
+  ['marrow-chain.js', ['lesson-calls.json']],
+  ['marrow-code.js', ['marrow-code.css', 'marrow-code.json', 'marrow-chain.js']],
   ['index.html', ['marrow.css', 'marrow.wasm', 'marrow.js', 'marrow-code.js']],
 ];
 
@@ -63,7 +64,8 @@ function revise(folder) {
     .digest('hex').slice(0, 16);
   for (const [file, names] of named) {
     let text = readFileSync(join(folder, file), 'utf8');
-    for (const name of names) {
+    // A site without the calls' data (a build that makes none) names it as it is.
+    for (const name of names.filter((named) => existsSync(join(folder, named)))) {
       revisions[name] ??= revision(name);
       const quoted = new RegExp(`(["'])${name.replace(/\./g, '\\.')}(\\?v=[0-9a-f]*)?\\1`, 'g');
       text = text.replace(quoted, `$1${name}?v=${revisions[name]}$1`);

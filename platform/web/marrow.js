@@ -25,6 +25,8 @@ var LibraryMarrow = {
     appended: 0,
     // Set while a task's clicks are being announced (announce).
     saying: false,
+    // Where each site is (marrow_site): number -> {file, line}.
+    sites: {},
 
     desktop: function () {
       return document.getElementById('desktop') || document.body;
@@ -141,6 +143,7 @@ var LibraryMarrow = {
         var to = done.removed === '' ? from : place(memo, end, true);
         var element = item.element;
         var edit = {at: from, removed: element.value.slice(from, to), inserted: done.inserted};
+        Marrow.linesReplaced(item, element.value, from, edit.removed, edit.inserted);
         element.setRangeText(done.inserted, from, to, 'end');
         item.known = element.value;
         Marrow.record(item, edit, done.kind);
@@ -217,6 +220,16 @@ var LibraryMarrow = {
       memo.addEventListener('focus', flush);
       memo.addEventListener('input', function () { Marrow.send(item.id, MarrowEvent.Edited); });
       Marrow.keepUndo(item, memo);
+      // What the page's code panel asks of a line (marrow-code.js): the
+      // code that appended it ({file, line}, or null for the user's own),
+      // and back, the lines that a line of code appended.
+      memo.marrowSiteOf = function (line) {
+        var site = Marrow.items[item.id] === item && Marrow.siteOf(item, line);
+        return site ? Marrow.sites[site] : null;
+      };
+      memo.marrowLinesOf = function (file, line) {
+        return Marrow.items[item.id] === item ? Marrow.linesOf(item, file, line) : [];
+      };
       return memo;
     },
 
@@ -377,8 +390,10 @@ var LibraryMarrow = {
       if (!item.pending || item.pending.length === 0)
         return;
       var text = item.pending.join('');
-      item.pending = [];
       var memo = item.element;
+      if (item.pendingSites)
+        Marrow.linesAppended(item, memo.value);
+      item.pending = [];
       var end = memo.value.length;
       var start = memo.selectionStart;
       var atEnd = memo.selectionEnd === end;
@@ -442,6 +457,7 @@ var LibraryMarrow = {
       var edit = {at: at, removed: before.slice(at, removedEnd), inserted: after.slice(at, end)};
       if (edit.removed === '' && edit.inserted === '')
         return;
+      Marrow.linesReplaced(item, before, edit.at, edit.removed, edit.inserted);
       Marrow.record(item, edit, kind);
     },
     // An edit of the user's into the memo's undo.
@@ -494,6 +510,7 @@ var LibraryMarrow = {
       var memo = item.element;
       var gone = undo ? edit.inserted : edit.removed;
       var back = undo ? edit.removed : edit.inserted;
+      Marrow.linesReplaced(item, memo.value, edit.at, gone, back);
       memo.setRangeText(back, edit.at, edit.at + gone.length, 'start');
       memo.setSelectionRange(edit.at, edit.at + back.length);
       item.known = memo.value;
@@ -501,6 +518,75 @@ var LibraryMarrow = {
       (undo ? item.redone : item.undone).push(edit);
       Marrow.send(item.id, MarrowEvent.Edited);
     },
+    // Each memo line's site, kept in step with the text: item.sites holds a
+    // site number per line (Uint16Array, item.siteCount of it in use), null
+    // while no line has one (nothing is kept before a line with a site comes,
+    // nor ever in a build without sites). The lines held back have theirs in
+    // item.pendingSites (one per line: an append is one line).
+    newlines: function (text, from, to) {
+      var count = 0;
+      for (var at = text.indexOf('\n', from); at !== -1 && at < to; at = text.indexOf('\n', at + 1))
+        ++count;
+      return count;
+    },
+    siteRoom: function (item, count) {
+      if (item.sites && item.sites.length >= count)
+        return;
+      var room = new Uint16Array(Math.max(count, item.sites ? item.sites.length * 2 : 64));
+      if (item.sites)
+        room.set(item.sites.subarray(0, item.siteCount));
+      item.sites = room;
+    },
+    // The lines held back go in after the text's own (text: the memo's
+    // text before them).
+    linesAppended: function (item, text) {
+      var added = item.pendingSites;
+      item.pendingSites = null;
+      if (!item.sites) {
+        item.siteCount = text === '' ? 0 : Marrow.newlines(text, 0, text.length) + 1;
+        Marrow.siteRoom(item, item.siteCount);
+      }
+      Marrow.siteRoom(item, item.siteCount + added.length);
+      item.sites.set(added, item.siteCount);
+      item.siteCount += added.length;
+    },
+    // The user replaced removed by inserted at `at` of text: the lines it
+    // touches become theirs (no site), those after it move with it.
+    linesReplaced: function (item, text, at, removed, inserted) {
+      if (!item.sites)
+        return;
+      var first = Marrow.newlines(text, 0, at);
+      var gone = text === '' ? 0 : Marrow.newlines(removed, 0, removed.length) + 1;
+      var come = Marrow.newlines(inserted, 0, inserted.length) + 1;
+      if (text.length - removed.length + inserted.length === 0)
+        come = 0;
+      var after = item.siteCount - first - gone;
+      var count = first + come + Math.max(after, 0);
+      Marrow.siteRoom(item, count);
+      if (after > 0)
+        item.sites.copyWithin(first + come, first + gone, item.siteCount);
+      item.sites.fill(0, first, first + come);
+      item.siteCount = count;
+    },
+    // The site number of a line; 0 for a line of the user's.
+    siteOf: function (item, line) {
+      Marrow.flush(item);
+      return item.sites && line >= 0 && line < item.siteCount ? item.sites[line] : 0;
+    },
+    // The lines whose site is at file and line of the code.
+    linesOf: function (item, file, line) {
+      Marrow.flush(item);
+      var wanted = [];
+      for (var id in Marrow.sites)
+        if (Marrow.sites[id].file === file && Marrow.sites[id].line === line)
+          wanted.push(Number(id));
+      var found = [];
+      for (var i = 0; item.sites && i < item.siteCount; ++i)
+        if (wanted.indexOf(item.sites[i]) >= 0)
+          found.push(i);
+      return found;
+    },
+
     flushAll: function () {
       for (var id in Marrow.items) {
         var item = Marrow.items[id];
@@ -699,6 +785,9 @@ var LibraryMarrow = {
                     {seen: text.length,
                      selection: [memo.selectionStart, memo.selectionEnd, memo.selectionDirection]};
       item.pending = [];
+      item.pendingSites = null;
+      item.sites = null;
+      item.siteCount = 0;
       item.element.value = text;
       // A new text starts with the caret at its beginning, as on the desktop
       // (setting the value puts it at the end).
@@ -772,12 +861,22 @@ var LibraryMarrow = {
       ++at;
     }
   },
-  marrow_memo_append: function (id, text) {
-    Marrow.items[id].pending.push(UTF8ToString(text));
+  marrow_memo_append: function (id, text, site) {
+    var item = Marrow.items[id];
+    item.pending.push(UTF8ToString(text));
+    // Sites are kept from the first line that has one.
+    if (site && !item.pendingSites && !item.sites)
+      item.pendingSites = new Array(item.pending.length - 1).fill(0);
+    if (item.pendingSites || item.sites)
+      (item.pendingSites = item.pendingSites || []).push(site);
     ++Marrow.appended;
     Marrow.requestPaint();
   },
   marrow_memo_lines: function (id) { return Marrow.lines(Marrow.items[id]); },
+  marrow_memo_site: function (id, line) { return Marrow.siteOf(Marrow.items[id], line); },
+  marrow_site: function (site, file, length, line) {
+    Marrow.sites[site] = {file: UTF8ToString(file, length), line: line};
+  },
   marrow_memo_flush: function () { Marrow.flushAll(); },
   marrow_later: function (token) {
     setTimeout(function () { Module['_marrow_run_later'](token); }, 0);

@@ -246,8 +246,8 @@ function derive({ source, build, form, nm, objdump, objects }) {
 // Highlighted HTML, one string per line of the file, each with its line
 // break: the spans open at a line's end are closed there and opened again on
 // the next line, so that each line stands alone in the page.
-function highlightedLines(text) {
-  const html = hljs.highlight(text, { language: 'cpp', ignoreIllegals: true }).value;
+function highlightedLines(text, language) {
+  const html = hljs.highlight(text, { language, ignoreIllegals: true }).value;
   const lines = [];
   const open = [];
   let line = '';
@@ -280,6 +280,60 @@ function highlightedLines(text) {
   return lines;
 }
 
+// The names of the functions that the lesson declares: what the
+// highlighter itself takes for a function's declaration in its files.
+function declaredFunctions(texts) {
+  const names = new Set();
+  for (const text of texts) {
+    const html = hljs.highlight(text, { language: 'cpp', ignoreIllegals: true }).value;
+    for (const [, name] of html.matchAll(/<span class="hljs-title">([\w:~]+)<\/span>/g))
+      names.add(name.slice(name.lastIndexOf(':') + 1));
+  }
+  return [...names].filter((name) => /^\w+$/.test(name));
+}
+
+// C++ as highlight.js reads it, but a call of one of the lesson's own
+// functions is a call of a function (hljs-title), not of a library's: its
+// rule for calls ("function.dispatch", shown as built_in) takes every name
+// followed by "(", so the lesson's names get a rule of their own before it.
+function lessonCpp(names) {
+  const own = names.map((name) => name.replace(/[^\w]/g, '')).join('|');
+  return (hljs) => {
+    const language = cpp(hljs);
+    if (names.length === 0)
+      return language;
+    const seen = new Set();
+    let dispatch = null;
+    const call = { scope: 'title.function.invoke', relevance: 0,
+                   begin: `\\b(?:${own})(?=(?:<[^<>]+>|)\\s*\\()` };
+    const walk = (mode) => {
+      if (!mode || typeof mode !== 'object' || seen.has(mode))
+        return;
+      seen.add(mode);
+      for (const key of ['contains', 'variants']) {
+        const list = mode[key];
+        if (!Array.isArray(list))
+          continue;
+        for (let i = 0; i < list.length; ++i) {
+          if (list[i]?.className === 'function.dispatch') {
+            dispatch = list[i];
+            list.splice(i, 0, call);
+            ++i;
+          } else {
+            walk(list[i]);
+          }
+        }
+      }
+      for (const key of ['starts', 'endsParent'])
+        walk(mode[key]);
+    };
+    walk(language);
+    if (!dispatch)
+      throw new Error('highlight.js\'s C++ has no rule for calls any more');
+    return language;
+  };
+}
+
 hljs.registerLanguage('cpp', cpp);
 
 const options = ['source', 'build', 'form', 'nm', 'objdump', 'out'];
@@ -296,10 +350,12 @@ for (const option of ['source', 'build', 'form', 'out']) {
     throw new Error(`--${option} needs an absolute path, not ${values[option]}`);
 }
 const mapping = derive({ ...values, objects: positionals });
-const files = {};
 const decoder = new TextDecoder('utf-8', { fatal: true });
-for (const path of [...mapping.handlers, ...mapping.buttons.flatMap((button) => button.files)]) {
-  if (!(path in files))
-    files[path] = highlightedLines(decoder.decode(readFileSync(join(values.source, path))));
-}
+const texts = {};
+for (const path of [...mapping.handlers, ...mapping.buttons.flatMap((button) => button.files)])
+  texts[path] ??= decoder.decode(readFileSync(join(values.source, path)));
+hljs.registerLanguage('lesson-cpp', lessonCpp(declaredFunctions(Object.values(texts))));
+const files = {};
+for (const [path, text] of Object.entries(texts))
+  files[path] = highlightedLines(text, 'lesson-cpp');
 writeWhole(values.out, JSON.stringify({ ...mapping, files }));

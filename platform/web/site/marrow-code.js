@@ -4,6 +4,9 @@
 // starts once the program has shown its form, and follows clicks on the
 // buttons by their ids. It waits for the form's first frame before it loads
 // anything, so the form is never later for it.
+//
+// Once the browser is idle after that, marrow-chain.js comes: each memo
+// line to the code that appended it, and the hints after the calls.
 (function () {
   'use strict';
   var panel = document.getElementById('marrow-code');
@@ -12,7 +15,9 @@
   var data = null;
   var shown = null; // the button whose files are shown; null: the handlers
   var tabs = [];
-  var heading, list, path, code, file;
+  var heading, list, path, code, file, chain;
+  var here = null; // {file, line, last} of the code to highlight
+  var extension = null; // marrow-chain.js, once loaded
 
   function formFrame() {
     var form = document.getElementById('Form1');
@@ -40,6 +45,7 @@
       style.top = box.bottom + window.scrollY + gap + 'px';
       style.width = Math.max(0, room - gap) + 'px';
     }
+    reserve();
   }
 
   function element(tag, className, text) {
@@ -80,10 +86,28 @@
     path.textContent = name;
     file.setAttribute('aria-labelledby', tab.id);
     code.replaceChildren(lines(data.files[name]));
+    decorate(name);
     file.scrollTop = 0;
     file.scrollLeft = 0;
     if (focus)
       tab.focus();
+  }
+
+  // The lines of the file shown, as elements: the first is line 1.
+  function lineElements() {
+    return code.querySelectorAll('.marrow-code-line');
+  }
+
+  // What the file shown gets beside its text: the highlighted lines (here),
+  // and what marrow-chain.js draws.
+  function decorate(name) {
+    var all = lineElements();
+    if (here && here.file === name) {
+      for (var at = here.line; at <= here.last && at <= all.length; ++at)
+        all[at - 1].classList.add('marrow-code-here');
+    }
+    if (extension)
+      extension.decorate(name, all);
   }
 
   function show(button) {
@@ -106,7 +130,103 @@
       return tab;
     });
     list.replaceChildren.apply(list, tabs);
+    reserve();
+    here = button ? handlerLines(files[0], button.handler) : null;
     select(0, false);
+    if (here)
+      reveal(false);
+  }
+
+  // The tabs wrap, and their list is as tall as the most files of a click
+  // need at its width: a click that brings more tabs (one made before the
+  // program ran, applied at its start, among them) moves nothing below them.
+  // Measured with every tab as wide as a selected one. Not on a phone's
+  // width, where that room would push the code out of sight, and where what
+  // moves after a tap is the tap's own doing.
+  function reserve() {
+    if (!list || !data || list.clientWidth === 0)
+      return;
+    if (matchMedia('(max-width: 700px)').matches) {
+      list.style.minHeight = '';
+      return;
+    }
+    var most = data.buttons.reduce(function (a, b) {
+      return b.files.length > a.length ? b.files : a;
+    }, data.handlers);
+    var probe = element('div', 'marrow-code-tabs');
+    probe.setAttribute('aria-hidden', 'true');
+    probe.style.cssText = 'position: absolute; visibility: hidden; width: ' + list.clientWidth + 'px';
+    most.forEach(function (name) {
+      var tab = element('button', 'marrow-code-tab', name.slice(name.lastIndexOf('/') + 1));
+      tab.tabIndex = -1;
+      tab.setAttribute('aria-selected', 'true');
+      probe.append(tab);
+    });
+    panel.append(probe);
+    list.style.minHeight = probe.getBoundingClientRect().height + 'px';
+    probe.remove();
+  }
+
+  // The lines of a handler's definition in its file: from its first line to
+  // the brace that closes it at the line's start.
+  function handlerLines(name, handler) {
+    var source = data.files[name] || [];
+    var text = source.map(function (line) { return line.replace(/<[^>]*>/g, ''); });
+    var first = text.findIndex(function (line) { return line.indexOf('::' + handler + '(') >= 0; });
+    if (first < 0)
+      return null;
+    var last = first;
+    while (last + 1 < text.length && !/^}/.test(text[last]))
+      ++last;
+    return {file: name, line: first + 1, last: last + 1};
+  }
+
+  // The highlighted lines in view in the file's box; with page, the page
+  // scrolls too where they are out of its sight (the panel below the window
+  // on a phone). A click of a button leaves the page where it is, so that
+  // the next click finds the buttons where they were.
+  function reveal(page) {
+    var line = lineElements()[here.line - 1];
+    if (!line)
+      return;
+    var lift = function (share) {
+      file.scrollTop = Math.max(0, file.scrollTop + line.getBoundingClientRect().top -
+                                   file.getBoundingClientRect().top - file.clientHeight * share);
+    };
+    lift(1 / 3);
+    if (!page)
+      return;
+    // The chain from its top, and the line with it: first the page, then
+    // the line up to the top of its box, then the page again if need be.
+    var start = (!chain.hidden ? chain : file).getBoundingClientRect().top;
+    if (start >= 0 && line.getBoundingClientRect().bottom <= window.innerHeight)
+      return;
+    window.scrollBy(0, start - 8);
+    if (line.getBoundingClientRect().bottom > window.innerHeight)
+      lift(0.1);
+    if (line.getBoundingClientRect().bottom > window.innerHeight)
+      line.scrollIntoView({block: 'end', inline: 'nearest'});
+  }
+
+  // Shows line number of a file: the tab of the file (of the button whose
+  // files hold it, if the files shown do not), the line highlighted, in view.
+  function open(name, line, last, button) {
+    if (button && button !== shown && !(shown && shown.files.indexOf(name) >= 0))
+      show(button);
+    var at = tabs.findIndex(function (tab) { return tab.dataset.path === name; });
+    if (at < 0) {
+      var holder = data.buttons.filter(function (candidate) {
+        return candidate.files.indexOf(name) >= 0;
+      })[0];
+      if (!holder)
+        return false;
+      show(holder);
+      at = tabs.findIndex(function (tab) { return tab.dataset.path === name; });
+    }
+    here = {file: name, line: line, last: last || line};
+    select(at, false);
+    reveal(true);
+    return true;
   }
 
   function failed(why) {
@@ -135,8 +255,23 @@
     var pre = element('pre');
     pre.append(code);
     file.append(path, pre);
+    // A memo line's chain (marrow-chain.js fills it) above the tabs, and
+    // what is said of it; there from the start, so that nothing moves when
+    // the chain's script comes.
+    chain = element('div', 'marrow-code-chain');
+    chain.id = 'marrow-code-chain';
+    chain.hidden = true;
+    chain.setAttribute('role', 'region');
+    chain.setAttribute('aria-label', 'The calls that led to the memo line');
+    var said = element('div', 'marrow-code-said');
+    said.setAttribute('role', 'status');
+    said.setAttribute('aria-live', 'polite');
+    var help = element('p', 'marrow-code-help', 'Click a line of Memo1, or press Alt+Enter on it, ' +
+                       'to see the code that appended it; click a line of code, or its mark, ' +
+                       'to mark the memo lines it appended.');
+    help.id = 'marrow-code-help';
     panel.setAttribute('aria-labelledby', heading.id);
-    panel.replaceChildren(heading, list, file);
+    panel.replaceChildren(heading, help, chain, list, file, said);
 
     // Arrow keys, Home and End move along the tabs and show the file.
     list.addEventListener('keydown', function (event) {
@@ -209,11 +344,54 @@
       show(button || null);
       panel.hidden = false;
       place();
+      later(loadChain);
     }).catch(function (error) {
       failed(error.message || String(error));
     });
   }
 
+  // A memo line's chain is for the reader's second look: its script and the
+  // calls' data come once the browser is idle, after the panel's own, so a
+  // first visit's bytes before its first click stay what they were.
+  function later(then) {
+    if (window.requestIdleCallback)
+      requestIdleCallback(then, {timeout: 2000});
+    else
+      setTimeout(then, 200);
+  }
+  // What marrow-chain.js reaches of the panel.
+  function api() {
+    return {
+      panel: panel, file: file, chain: chain, data: data, element: element,
+      lineElements: lineElements, open: open, failed: failed,
+      shown: function () { return shown; },
+      selected: function () {
+        var tab = tabs.filter(function (one) { return one.getAttribute('aria-selected') === 'true'; })[0];
+        return tab ? tab.dataset.path : null;
+      },
+      // The file shown drawn again, where it was scrolled.
+      redraw: function () {
+        var at = tabs.findIndex(function (tab) { return tab.getAttribute('aria-selected') === 'true'; });
+        var top = file.scrollTop;
+        if (at >= 0)
+          select(at, false);
+        file.scrollTop = top;
+      },
+    };
+  }
+  function loadChain() {
+    var script = document.createElement('script');
+    script.src = 'marrow-chain.js';
+    script.onload = function () {
+      try {
+        if (typeof window.marrowChain === 'function')
+          extension = window.marrowChain(api());
+      } catch (error) {
+        failed(error.message);
+      }
+    };
+    document.head.append(script);
+  }
   function start() {
     var frame = formFrame();
     if (!frame)

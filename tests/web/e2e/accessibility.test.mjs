@@ -1,5 +1,6 @@
 // axe-core over the page: with the form, with the code panel beside it in
-// the light and the dark scheme, and with the error box open.
+// the light and the dark scheme (a memo line's chain shown too), and with the
+// error box open.
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { test } from 'node:test';
@@ -59,6 +60,16 @@ for (const colorScheme of ['light', 'dark']) {
         await page.locator('#marrow-code [role="tab"][aria-selected="true"]').press('End');
         assert.deepEqual(await violations(page), [], `${width} px, ${button}`);
       }
+      // A memo line's chain shown (its hints drawn, the calls' data in),
+      // and the memo lines of a line of code marked.
+      await page.locator('#Button_1_1').click();
+      await page.locator('#marrow-code .marrow-code-hint').first().waitFor({ state: 'attached' });
+      await page.locator('#Memo1').focus();
+      await page.keyboard.press('Control+End');
+      await page.keyboard.press('Alt+Enter');
+      await page.locator('#marrow-code .marrow-code-chain a').first().waitFor();
+      await page.locator('#marrow-code .marrow-code-mark').first().click();
+      assert.deepEqual(await violations(page), [], `${width} px, a memo line's chain`);
       await page.close();
     }
   });
