@@ -2,19 +2,25 @@
 
 #include <limits>
 #include <mutex>
-#include <unordered_map>
 #include <vector>
 
 namespace {
 
+struct Recorded
+{
+    const char* file; // the compiler's string, compared as a pointer
+    int line;
+    CodeSite site;
+};
+
+// A program has a few dozen sites, so a list searched from the newest is
+// both the smallest code and fast: a run of lines mostly comes from the
+// site before. A file named by two translation units may come as two
+// strings, which costs a second number for the same site, never a wrong one.
 struct Table
 {
     std::mutex mutex;
-    // By the compiler's string and the line, compared as pointers: a file
-    // named by two translation units may come as two strings, which costs a
-    // second number for the same site, never a wrong one.
-    std::unordered_map<const char*, std::unordered_map<int, SiteId>> ids;
-    std::vector<CodeSite> sites{CodeSite{"", 0}};
+    std::vector<Recorded> sites{Recorded{nullptr, 0, CodeSite{"", 0}}};
 };
 
 Table& table()
@@ -44,20 +50,19 @@ SiteId RecordSite(const char* file, int line)
 {
     Table& t = table();
     const std::lock_guard<std::mutex> lock(t.mutex);
-    auto& lines = t.ids[file];
-    if (const auto found = lines.find(line); found != lines.end())
-        return found->second;
+    for (std::size_t id = t.sites.size() - 1; id > 0; --id) {
+        if (t.sites[id].file == file && t.sites[id].line == line)
+            return static_cast<SiteId>(id);
+    }
     if (t.sites.size() > std::numeric_limits<SiteId>::max())
         return 0;
-    const auto id = static_cast<SiteId>(t.sites.size());
-    t.sites.push_back(CodeSite{SourceRelative(file), line});
-    lines.emplace(line, id);
-    return id;
+    t.sites.push_back(Recorded{file, line, CodeSite{SourceRelative(file), line}});
+    return static_cast<SiteId>(t.sites.size() - 1);
 }
 
 CodeSite FindSite(SiteId id)
 {
     Table& t = table();
     const std::lock_guard<std::mutex> lock(t.mutex);
-    return id < t.sites.size() ? t.sites[id] : CodeSite{"", 0};
+    return id < t.sites.size() ? t.sites[id].site : CodeSite{"", 0};
 }
