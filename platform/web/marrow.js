@@ -423,7 +423,14 @@ var LibraryMarrow = {
           event.preventDefault();
           Marrow.history(item, event.inputType === 'historyUndo');
         } else {
-          item.hint = memo.selectionStart;
+          // Where the edit begins at the latest: the selection's start, or
+          // the character before a caret that deletes backwards. The text
+          // alone cannot tell (a line break typed after a line break could
+          // be either), and a line's site hangs on it.
+          var start = memo.selectionStart;
+          if (memo.selectionEnd === start && /^delete\w*Backward$/.test(event.inputType))
+            start = Math.max(start - 1, 0);
+          item.hint = start;
         }
       });
       // The keys themselves too, so that they never reach the browser's own
@@ -449,9 +456,15 @@ var LibraryMarrow = {
       var after = memo.value;
       item.known = after;
       var shorter = Math.min(before.length, after.length);
-      var at = Marrow.common(before, after, shorter, item.hint, false);
-      var tail = Marrow.common(before, after, shorter - at, after.length - memo.selectionEnd, true);
-      item.hint = 0;
+      // Nothing after the caret changed (it ends what the edit put in), and
+      // nothing before where the edit began: within those bounds the text
+      // alone is ambiguous (a line break typed after a line break), and a
+      // line's site hangs on which line was touched.
+      var tailLimit = Math.max(Math.min(shorter, after.length - memo.selectionEnd), 0);
+      var tail = Marrow.common(before, after, tailLimit, tailLimit, true);
+      var limit = item.hint == null ? shorter - tail : Math.min(shorter - tail, item.hint);
+      var at = Marrow.common(before, after, limit, item.hint || 0, false);
+      item.hint = null;
       var end = after.length - tail;
       var removedEnd = before.length - tail;
       var edit = {at: at, removed: before.slice(at, removedEnd), inserted: after.slice(at, end)};
