@@ -101,7 +101,10 @@ protected:
     QStringList CopiedMemo(const QStringList& expected)
     {
         QStringList copied;
-        const QDeadlineTimer deadline(10000);
+        // Generous: a 32-bit Windows build runs under emulation, where the
+        // program's first answer to the resting pointer (its tooltip's data,
+        // read once) has kept it from serving the clipboard for seconds.
+        const QDeadlineTimer deadline(30000);
         while (!deadline.hasExpired()) {
             ClickOn("Memo1");
             Keys("ctrl+a");
