@@ -102,8 +102,8 @@ protected:
     {
         QStringList copied;
         // Generous: a 32-bit Windows build runs under emulation, where the
-        // program's first answer to the resting pointer (its tooltip's data,
-        // read once) has kept it from serving the clipboard for seconds.
+        // program has once been seen too busy to serve the clipboard for more
+        // than 10 s on a loaded machine.
         const QDeadlineTimer deadline(30000);
         while (!deadline.hasExpired()) {
             ClickOn("Memo1");
