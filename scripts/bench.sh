@@ -32,7 +32,7 @@ echo "start-up, offscreen ..." >&2
 QT_QPA_PLATFORM=offscreen build-bench/bench/qt/startup_bench --benchmark_format=csv \
   >"$results/startup_offscreen.csv" 2>/dev/null
 echo "start-up, Xvfb ..." >&2
-xvfb-run -a -s "-screen 0 800x600x24" env QT_QPA_PLATFORM=xcb \
+scripts/xvfb.sh -s "-screen 0 800x600x24" env QT_QPA_PLATFORM=xcb \
   build-bench/bench/qt/startup_bench --benchmark_format=csv >"$results/startup_xvfb.csv" 2>/dev/null
 echo "clicks ..." >&2
 build-bench/bench/qt/click_bench --benchmark_filter='^Click/' --benchmark_min_time="$seconds" \

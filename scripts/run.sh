@@ -2,7 +2,7 @@
 # Installs what is missing, builds Marrow and starts it.
 # Usage: scripts/run.sh [--headless] [program arguments...]
 #        scripts/run.sh --web
-#   --headless  start it in a virtual X server (xvfb-run), for a machine
+#   --headless  start it in a virtual X server (scripts/xvfb.sh), for a machine
 #               without a display
 #   --web       build the site (build-web/site) and serve it on
 #               http://127.0.0.1:8080/ until Ctrl+C (scripts/serve.mjs:
@@ -19,6 +19,6 @@ cmake --preset default >/dev/null
 cmake --build --preset default --target marrow
 if [ "${1:-}" = --headless ]; then
   shift
-  exec xvfb-run -a ./build/shell/marrow "$@"
+  exec scripts/xvfb.sh ./build/shell/marrow "$@"
 fi
 exec ./build/shell/marrow "$@"

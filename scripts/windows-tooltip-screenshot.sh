@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -z "${MARROW_IN_XVFB:-}" ]; then
-  MARROW_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 800x600x24" "$0" "$@"
+  MARROW_IN_XVFB=1 exec scripts/xvfb.sh -s "-screen 0 800x600x24" "$0" "$@"
 fi
 export WINEPREFIX=$PWD/build-windows-x64/wineprefix WINEDEBUG=-all
 export WINEDLLOVERRIDES=winemenubuilder.exe=d

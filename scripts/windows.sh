@@ -63,7 +63,7 @@ passed=0
 # the script.
 run_tests() {
   local tests failed skipped steps
-  xvfb-run -a -s "-screen 0 800x600x24" ctest --preset "$1" -j "$jobs" --output-junit "$report"
+  scripts/xvfb.sh -s "-screen 0 800x600x24" ctest --preset "$1" -j "$jobs" --output-junit "$report"
   read -r tests failed skipped steps < <(counts "$1" "$report")
   echo "$1: $tests passed, $failed failed, $skipped skipped; $steps set-up and tear-down steps"
   passed=$((passed + tests))
@@ -86,7 +86,7 @@ test_build windows-x64
 # comes from the same command.
 echo "== click benchmark under Wine, against the plain Win32 floor"
 bench_started=$SECONDS
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows-x64-bench
+scripts/xvfb.sh -s "-screen 0 1280x1024x24" ctest --preset windows-x64-bench
 echo "time: $(printf '%-13s %5d s' windows-bench $((SECONDS - bench_started)))"
 test_build windows-x86
 

@@ -6,7 +6,7 @@
 # Usage: sites_bench.sh <wine> <sites_bench.exe> <sites_bench_floor.exe> <results> [clicks] [rounds]
 # e.g., in Xvfb, with the tests' Wine prefix of the 64-bit build:
 #   WINEPREFIX=$PWD/build-windows-x64/wineprefix WINEDEBUG=-all \
-#   xvfb-run -a bench/win32/sites_bench.sh /usr/lib/wine/wine64 \
+#   scripts/xvfb.sh bench/win32/sites_bench.sh /usr/lib/wine/wine64 \
 #     build-windows-x64/bench/win32/win32_sites_bench{,_floor}.exe /tmp/sites.txt 10000 3
 set -euo pipefail
 wine=$1 sites=$2 floor=$3 results=$4 clicks=${5:-10000} rounds=${6:-3}

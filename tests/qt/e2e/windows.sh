@@ -26,6 +26,6 @@ export WINEPREFIX
 WINEPREFIX=${MARROW_E2E_WINEPREFIX:-$(cd "$(dirname "$program")/.." && pwd)/wineprefix}
 export WINEDEBUG=-all
 wine_steps=$(cd "$(dirname "$0")/../../win32" && pwd)/wine.sh
-exec xvfb-run -a -s "-screen 0 800x600x24" bash -c \
+exec bash "$(dirname "$0")/../../../scripts/xvfb.sh" -s "-screen 0 800x600x24" bash -c \
   'bash "$0" "$3" start || exit 1; "$@"; status=$?; bash "$0" "$3" stop; exit $status' \
   "$wine_steps" "$driver" -- "$wine" "$program"
