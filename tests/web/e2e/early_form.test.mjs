@@ -40,7 +40,7 @@ test('clicks and typing before the program runs are kept; the program takes over
     await held;
     await route.continue();
   });
-  // Neither loaded nor parsed to the end (marrow.js is deferred): painted.
+  // The program held back (its loader, marrow.js, is not in): painted.
   await page.goto(env.url.real, { waitUntil: 'commit' });
   await page.locator('#Form1').waitFor({ state: 'visible' });
 
