@@ -112,6 +112,7 @@ const firstVisitProbe = () => {
       window.marrowVisit.clickMs = ms;
       window.marrowVisit.bytes = entries.reduce((sum, entry) => sum + entry.transferSize, 0);
       window.marrowVisit.shift = shifts.reduce((sum, value) => sum + value, 0);
+      console.debug(`marrow-visit ${JSON.stringify(window.marrowVisit)}`);
     });
   };
   const look = () => {
@@ -143,10 +144,19 @@ async function visitOnce(context, url, throttled) {
     await session.send('Network.emulateNetworkConditions', slow);
   }
   await page.addInitScript(firstVisitProbe);
+  // The probe reports through the console: waiting for it with
+  // waitForFunction would have Playwright evaluate its own script in the
+  // page (about 10 ms of the main thread) while the visit is timed.
+  let timer;
+  const reported = new Promise((done, failed) => {
+    page.on('console', (message) => {
+      if (message.text().startsWith('marrow-visit '))
+        done(JSON.parse(message.text().slice('marrow-visit '.length)));
+    });
+    timer = setTimeout(() => failed(new Error(`${url}: no first click answered in 60 s`)), 60000);
+  });
   await page.goto(url);
-  await page.waitForFunction(() => window.marrowVisit?.clickMs !== undefined, null,
-                             { timeout: 60000 });
-  const visit = await page.evaluate(() => window.marrowVisit);
+  const visit = await reported.finally(() => clearTimeout(timer));
   return { page, visit };
 }
 

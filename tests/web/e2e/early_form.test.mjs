@@ -40,7 +40,9 @@ test('clicks and typing before the program runs are kept; the program takes over
     await held;
     await route.continue();
   });
-  // Neither loaded nor parsed to the end (marrow.js is deferred): painted.
+  const requested = [];
+  page.on('request', (request) => requested.push(new URL(request.url()).pathname));
+  // The program held back (its loader, marrow.js, is not in): painted.
   await page.goto(env.url.real, { waitUntil: 'commit' });
   await page.locator('#Form1').waitFor({ state: 'visible' });
 
@@ -73,6 +75,10 @@ test('clicks and typing before the program runs are kept; the program takes over
   await page.keyboard.press('End');
   await page.keyboard.type(' hello');
   assert.equal(await page.locator('#Memo1').inputValue(), 'Memo1X hello');
+
+  // Nothing shares the line with the program before it runs but the page's
+  // own few: the code panel's script waits for the program.
+  assert.ok(!requested.includes('/marrow-code.js'), requested.join(' '));
 
   // Applied in the order they were done: the typing after the clicks lands
   // after their lines, and each click is announced.
@@ -111,6 +117,8 @@ test('clicks and typing before the program runs are kept; the program takes over
   await clickAt(page, 'Button_1_3');
   await page.waitForFunction(() => document.getElementById('Memo1').value.endsWith('\n0\n0\n0'));
   assert.deepEqual(await page.evaluate(() => window.marrowShifts), []);
+  await page.waitForFunction(() => document.getElementById('marrow-code').hidden === false);
+  assert.ok(requested.includes('/marrow-code.js'), 'the code panel once the program runs');
   assert.deepEqual(page.errors, []);
   await page.close();
 });
