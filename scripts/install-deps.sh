@@ -18,7 +18,7 @@ packages=(
   # tests, benchmarks, fuzzing
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format git
   # a real X server for the window, and the tools that look at it
-  xvfb xauth imagemagick xdotool xclip desktop-file-utils libx11-dev dpkg-dev gnuplot-nox
+  xvfb xauth x11-utils imagemagick xdotool xclip desktop-file-utils libx11-dev dpkg-dev gnuplot-nox
   fonts-dejavu-core
   # the users' languages that the tests run in
   locales

@@ -7,15 +7,11 @@ set(MARROW_TEST_DRIVER_DIR ${CMAKE_CURRENT_LIST_DIR})
 # What differs between the 64- and the 32-bit build. The Wine that runs the
 # programs is the tool chain's emulator (cmake/toolchains/). Xvfb has no window
 # manager: Wine would wait two seconds for one whenever a window is hidden or
-# destroyed, unless its windows are its own (unmanaged, N); under qemu's
-# emulation, unmanaged windows do not always get the focus in time for the
-# keyboard's tests, so the 32-bit tests keep theirs managed (Y).
-if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-  set(marrow_managed N)
-else()
-  set(marrow_managed Y)
-endif()
-set(MARROW_WINE_MANAGED ${marrow_managed} CACHE STRING
+# destroyed, unless its windows are its own (unmanaged, N). Unmanaged windows
+# are activated when the X server says so, later under qemu's emulation: the
+# driver waits for that (WaitUntilShown). The sessions against the program
+# have Wine's windows managed, as a user's window manager has them.
+set(MARROW_WINE_MANAGED N CACHE STRING
     "Whether Wine's windows are managed (Y) or its own (N) while the tests run")
 set_property(CACHE MARROW_WINE_MANAGED PROPERTY STRINGS Y N)
 

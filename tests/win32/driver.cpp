@@ -75,8 +75,18 @@ void WaitUntilShown(TForm& form)
     HWND window = Hwnd(form);
     ASSERT_NE(window, nullptr);
     SetForegroundWindow(window);
+    // Wine's windows are activated when the X server says so, which under
+    // emulation can take more than one turn of the loop: waited for, as the
+    // Qt driver waits for its window to be active, so that the keyboard's
+    // cases find the focus in the form.
+    const ULONGLONG until = GetTickCount64() + 5000;
     ProcessEvents();
+    while (GetForegroundWindow() != window && GetTickCount64() < until) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        ProcessEvents();
+    }
     EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_EQ(GetForegroundWindow(), window);
 }
 
 Shown Show(const TControl& control)

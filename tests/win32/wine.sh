@@ -40,6 +40,10 @@ case $step in
     touch "$WINEPREFIX/.marrow-made"
     ;;
   start)
+    # Every window of the tests needs the display: one that does not answer
+    # would fail them all later as a window that cannot be made (error 1400).
+    [ -n "${DISPLAY:-}" ] || fail "no X display (DISPLAY is not set)"
+    xdpyinfo >/dev/null 2>&1 || fail "the X display $DISPLAY does not answer"
     # A server left by an earlier run would lend its services another display.
     quietly wineserver -k || true
     quietly wineserver -w || true
