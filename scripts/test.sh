@@ -3,7 +3,8 @@
 # backend (the layer's reference, no display), in a normal build,
 # in one with AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz target
 # (clang, libFuzzer) for a bounded number of inputs, the browser build (web),
-# each a CMake preset; and the Windows builds (scripts/windows.sh). Ends with
+# each a CMake preset; and the Windows builds (scripts/windows.sh), which run
+# beside the stages after the normal build. Ends with
 # each stage's time, one line a stage, and one line that counts the tests of
 # all runs.
 set -euo pipefail
@@ -45,6 +46,23 @@ run_suite() {
 # with no display, Wine or browser.
 run_suite null all
 run_suite default all
+
+# The Windows builds beside the stages below, in a process group of their own:
+# most of their time is spent waiting on Wine (a process's start, a hidden
+# window), time the other stages' compilers and browsers can use. After the
+# default build, whose end-to-end driver they share; their output is shown
+# when they end. Stopped with this script if it fails first.
+windows_log=$(mktemp)
+windows_started=$SECONDS
+setsid bash scripts/windows.sh >"$windows_log" 2>&1 &
+windows=$!
+stop_windows() {
+  kill -0 "$windows" 2>/dev/null || return 0
+  kill -TERM -- "-$windows" 2>/dev/null || true
+  wait "$windows" 2>/dev/null || true
+}
+trap 'stop_windows; rm -f "$windows_log"' EXIT
+
 run_suite sanitize all
 CC=clang CXX=clang++ run_suite fuzz conversion_fuzzer definition_fuzzer
 # The browser: the program and the tests compiled to WebAssembly; the units
@@ -55,14 +73,21 @@ run_suite web all
 ls -l build-web/Marrow-*-web.zip
 stage_done "web package"
 
-windows_log=$(mktemp)
-bash scripts/windows.sh | tee "$windows_log"
+echo "== windows (beside the stages above)"
+windows_status=0
+wait "$windows" || windows_status=$?
+cat "$windows_log"
+if [ "$windows_status" -ne 0 ]; then
+  echo "scripts/windows.sh failed (exit code $windows_status)" >&2
+  exit 1
+fi
 passed=$((passed + $(sed -n 's/^windows: \([0-9]*\) passed, 0 failed$/\1/p' "$windows_log")))
-# The Windows stage's own parts, as scripts/windows.sh timed them.
+# The Windows stage's own parts, as scripts/windows.sh timed them; its time
+# from its start, which overlaps the stages after default.
 mapfile -t windows_times < <(sed -n 's/^time: //p' "$windows_log")
-rm -f "$windows_log"
-stage_done windows
+times+=("$(printf '%-13s %5d s' "windows" "$(sed -n 's/^windows: \([0-9]*\) s$/\1/p' "$windows_log")") (from $((windows_started)) s on, beside the stages after default)")
 times+=("${windows_times[@]/#/  }")
+stage_done "windows wait"
 
 echo "== times"
 printf '%s\n' "${times[@]}"

@@ -14,6 +14,17 @@
 # line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The kernel's handler below is the machine's, not this tree's: one Windows
+# run at a time on a machine (another clone's waits here), so that one run's
+# removing it cannot pull it from under another's 32-bit programs.
+# Held by flock alone (-o): no process this run leaves behind holds it.
+if [ -z "${MARROW_WINDOWS_LOCK:-}" ]; then
+  export MARROW_WINDOWS_LOCK=${TMPDIR:-/tmp}/marrow-windows.lock
+  flock -n "$MARROW_WINDOWS_LOCK" true ||
+    echo "waiting for another clone's Windows run on this machine to end"
+  exec flock -o "$MARROW_WINDOWS_LOCK" bash scripts/windows.sh "$@"
+fi
+
 bash scripts/install-deps.sh
 
 jobs=$(nproc)
@@ -27,6 +38,10 @@ started=$SECONDS
 stop_handing_i386
 report=$(mktemp)
 trap 'rm -f "$report"; stop_handing_i386' EXIT
+# Stopped (scripts/test.sh stops it when a stage beside it fails): the
+# handler removed all the same.
+trap 'exit 143' TERM
+trap 'exit 130' INT
 
 # The sessions against the Windows programs are the Linux build's test
 # end_to_end_windows: its driver first.
