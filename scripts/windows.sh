@@ -97,13 +97,26 @@ test_build() {
 
 test_build windows-x64
 # The click benchmark against the plain Win32 floor, 64-bit, in a session of
-# its own: figures only, no goal asserted. Each figure in docs/performance.md
-# comes from the same command.
-echo "== click benchmark under Wine, against the plain Win32 floor"
-bench_started=$SECONDS
-scripts/xvfb.sh -s "-screen 0 1280x1024x24" ctest --preset windows-x64-bench
-echo "time: $(printf '%-13s %5d s' windows-bench $((SECONDS - bench_started)))"
+# its own (its own X server, and the 64-bit build's Wine server, which the
+# 32-bit build's tests do not share): figures only, no goal asserted, each a
+# ratio of two subjects measured in turn, so it runs beside the 32-bit build.
+# Each figure in docs/performance.md comes from the same command.
+bench_log=$(mktemp)
+(
+  bench_started=$SECONDS
+  status=0
+  scripts/xvfb.sh -s "-screen 0 1280x1024x24" ctest --preset windows-x64-bench || status=$?
+  echo "time: $(printf '%-13s %5d s' windows-bench $((SECONDS - bench_started)))"
+  exit "$status"
+) >"$bench_log" 2>&1 &
+bench=$!
+trap 'rm -f "$report" "$bench_log"; kill "$bench" 2>/dev/null || true; stop_handing_i386' EXIT
 test_build windows-x86
+bench_status=0
+wait "$bench" || bench_status=$?
+echo "== click benchmark under Wine, against the plain Win32 floor (beside windows-x86)"
+cat "$bench_log"
+[ "$bench_status" -eq 0 ] || { echo "the click benchmark failed (exit code $bench_status)"; exit 1; }
 
 echo "windows: $((SECONDS - started)) s"
 echo "windows: $passed passed, 0 failed"
