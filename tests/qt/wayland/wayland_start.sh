@@ -60,7 +60,7 @@ env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=1
   "$program" >"$runtime/program.log" 2>&1 &
 program_pid=$!
 window_shown() {
-  grep -q 'xdg_toplevel@[0-9]*\.set_title("Form1")' "$runtime/program.log" || ! alive "$program_pid"
+  grep -qs 'xdg_toplevel@[0-9]*\.set_title("Form1")' "$runtime/program.log" || ! alive "$program_pid"
 }
 within "$start_timeout" window_shown || fail "no window titled Form1 within $start_timeout s"
 if ! alive "$program_pid"; then
