@@ -21,6 +21,23 @@ else()
 endif()
 include(GoogleTest)
 
+# marrow_gtest_header_for(<executable>): GoogleTest's header, which every test
+# file reads, is about a second of each file's compile (with debug
+# information) and takes about three to precompile: precompiled for a target
+# of many test files, once for the target. One header shared by every target
+# of a build would need the same flags in each, and they differ (Qt's -fPIC,
+# the Windows form tests' UNICODE), which GCC checks (-Winvalid-pch).
+function(marrow_gtest_header_for name)
+  get_target_property(sources ${name} SOURCES)
+  list(LENGTH sources count)
+  if(count GREATER_EQUAL 4)
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+    # Without its time of making in it, so that ccache can cache what clang
+    # (em++ too) makes with it.
+    target_compile_options(${name} PRIVATE "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
+  endif()
+endfunction()
+
 # marrow_discover_tests(<executable> <label>): one CTest test per case, where
 # the tests run on this machine.
 function(marrow_discover_tests name label)

@@ -3,11 +3,7 @@
 # cross-compiling emulator), the program's real form in a page of Debian's
 # Chromium (run_page.sh); one CTest test per case.
 
-set(INSTALL_GTEST OFF)
-set(BUILD_GMOCK OFF)
-set(gtest_disable_pthreads ON)
-add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-include(GoogleTest)
+include(${PROJECT_SOURCE_DIR}/tests/GoogleTest.cmake)
 set(MARROW_TEST_DRIVER_DIR ${CMAKE_CURRENT_LIST_DIR})
 find_program(MARROW_NODE node REQUIRED)
 # The browser tests' tools are in node_modules/ at the top of the tree
@@ -16,6 +12,7 @@ find_program(MARROW_NODE node REQUIRED)
 # marrow_test(<executable> <label> <sources...>)
 function(marrow_test name label)
   add_executable(${name} ${ARGN})
+  marrow_gtest_header_for(${name})
   target_link_libraries(${name} PRIVATE gtest_main)
   # The exit code is the tests' result.
   target_link_options(${name} PRIVATE -sEXIT_RUNTIME=1 -sENVIRONMENT=node)

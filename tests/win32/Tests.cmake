@@ -43,6 +43,7 @@ set(MARROW_WINE_FIXTURES wine_prefix wine_server wine_managed ${MARROW_I386_FIXT
 # marrow_test(<executable> <label> <sources...>)
 function(marrow_test name label)
   add_executable(${name} ${ARGN})
+  marrow_gtest_header_for(${name})
   target_link_libraries(${name} PRIVATE gtest_main)
   add_test(NAME ${name} COMMAND ${name})
   marrow_in_wine_prefix(${name})
