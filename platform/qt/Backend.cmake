@@ -11,8 +11,11 @@ find_package(Boost 1.74 REQUIRED)
 function(marrow_embed_resource target name file)
   get_filename_component(input ${file} ABSOLUTE)
   set_source_files_properties(${input} PROPERTIES QT_RESOURCE_ALIAS ${name})
-  # Uncompressed, so that the layer reads the bytes in place.
-  qt_add_resources(${target} resource_${name} PREFIX / FILES ${input} OPTIONS --no-compress)
+  # Uncompressed, so that the layer reads the bytes in place; in the first
+  # format, which keeps no file times, so that the same bytes in another clone
+  # make the same source for ccache.
+  qt_add_resources(${target} resource_${name} PREFIX / FILES ${input}
+                   OPTIONS --no-compress --format-version 1)
 endfunction()
 
 # marrow_embed_icon(<target> <NAME>): the icon that cmake/Icons.cmake renders,
