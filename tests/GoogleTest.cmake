@@ -26,15 +26,15 @@ include(GoogleTest)
 # information) and takes about three to precompile: precompiled for a target
 # of many test files, once for the target. One header shared by every target
 # of a build would need the same flags in each, and they differ (Qt's -fPIC,
-# the Windows form tests' UNICODE), which GCC checks (-Winvalid-pch).
+# the Windows form tests' UNICODE), which GCC checks (-Winvalid-pch). Not for
+# clang (em++): CMake hands it the header's absolute path behind -Xclang,
+# which ccache cannot make relative, so another clone would compile every
+# file of the target again.
 function(marrow_gtest_header_for name)
   get_target_property(sources ${name} SOURCES)
   list(LENGTH sources count)
-  if(count GREATER_EQUAL 4)
+  if(count GREATER_EQUAL 4 AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
-    # Without its time of making in it, so that ccache can cache what clang
-    # (em++ too) makes with it.
-    target_compile_options(${name} PRIVATE "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
   endif()
 endfunction()
 
