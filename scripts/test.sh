@@ -13,9 +13,11 @@ cd "$(dirname "$0")/.."
 # Each stage's time, printed at the end.
 times=()
 stage_started=$SECONDS
+# stage_line <name> <seconds>: a line of the times.
+stage_line() { printf '%-13s %5d s' "$1" "$2"; }
 # stage_done <name>: the time since the previous stage ended.
 stage_done() {
-  times+=("$(printf '%-13s %5d s' "$1" $((SECONDS - stage_started)))")
+  times+=("$(stage_line "$1" $((SECONDS - stage_started)))")
   stage_started=$SECONDS
 }
 
@@ -85,13 +87,13 @@ passed=$((passed + $(sed -n 's/^windows: \([0-9]*\) passed, 0 failed$/\1/p' "$wi
 # The Windows stage's own parts, as scripts/windows.sh timed them; its time
 # from its start, which overlaps the stages after default.
 mapfile -t windows_times < <(sed -n 's/^time: //p' "$windows_log")
-times+=("$(printf '%-13s %5d s' "windows" "$(sed -n 's/^windows: \([0-9]*\) s$/\1/p' "$windows_log")") (from $((windows_started)) s on, beside the stages after default)")
+times+=("$(stage_line windows "$(sed -n 's/^windows: \([0-9]*\) s$/\1/p' "$windows_log")") (from $windows_started s on, beside the stages after default)")
 times+=("${windows_times[@]/#/  }")
 stage_done "windows wait"
 
+times+=("$(stage_line total "$SECONDS")")
 echo "== times"
 printf '%s\n' "${times[@]}"
-printf '%-13s %5d s\n' total "$SECONDS"
 
 # Reached only when every run passed: a failing ctest ends the script above.
 echo "ctest: $passed passed, 0 failed"

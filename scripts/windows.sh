@@ -37,7 +37,19 @@ started=$SECONDS
 . scripts/i386_handler.sh
 stop_handing_i386
 report=$(mktemp)
-trap 'rm -f "$report"; stop_handing_i386' EXIT
+bench_log=$(mktemp)
+bench=
+# At the end, also when a test failed: the click benchmark beside the 32-bit
+# build stopped (its process group: its X server, CTest and the test in it).
+end_run() {
+  if [ -n "$bench" ]; then
+    kill -TERM -- "-$bench" 2>/dev/null || true
+    wait "$bench" 2>/dev/null || true
+  fi
+  rm -f "$report" "$bench_log"
+  stop_handing_i386
+}
+trap end_run EXIT
 # Stopped (scripts/test.sh stops it when a stage beside it fails): the
 # handler removed all the same.
 trap 'exit 143' TERM
@@ -101,19 +113,16 @@ test_build windows-x64
 # 32-bit build's tests do not share): figures only, no goal asserted, each a
 # ratio of two subjects measured in turn, so it runs beside the 32-bit build.
 # Each figure in docs/performance.md comes from the same command.
-bench_log=$(mktemp)
-(
-  bench_started=$SECONDS
+setsid bash -c '
   status=0
   scripts/xvfb.sh -s "-screen 0 1280x1024x24" ctest --preset windows-x64-bench || status=$?
-  echo "time: $(printf '%-13s %5d s' windows-bench $((SECONDS - bench_started)))"
-  exit "$status"
-) >"$bench_log" 2>&1 &
+  printf "time: %-13s %5d s\n" windows-bench "$SECONDS"
+  exit "$status"' >"$bench_log" 2>&1 &
 bench=$!
-trap 'rm -f "$report" "$bench_log"; kill "$bench" 2>/dev/null || true; stop_handing_i386' EXIT
 test_build windows-x86
 bench_status=0
 wait "$bench" || bench_status=$?
+bench=
 echo "== click benchmark under Wine, against the plain Win32 floor (beside windows-x86)"
 cat "$bench_log"
 [ "$bench_status" -eq 0 ] || { echo "the click benchmark failed (exit code $bench_status)"; exit 1; }

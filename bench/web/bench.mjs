@@ -147,16 +147,13 @@ async function visitOnce(context, url, throttled) {
   // The probe reports through the console: waiting for it with
   // waitForFunction would have Playwright evaluate its own script in the
   // page (about 10 ms of the main thread) while the visit is timed.
-  let timer;
-  const reported = new Promise((done, failed) => {
-    page.on('console', (message) => {
-      if (message.text().startsWith('marrow-visit '))
-        done(JSON.parse(message.text().slice('marrow-visit '.length)));
-    });
-    timer = setTimeout(() => failed(new Error(`${url}: no first click answered in 60 s`)), 60000);
-  });
-  await page.goto(url);
-  const visit = await reported.finally(() => clearTimeout(timer));
+  const report = 'marrow-visit ';
+  const [message] = await Promise.all([
+    page.waitForEvent('console', { predicate: (m) => m.text().startsWith(report), timeout: 60000 })
+      .catch((error) => { throw new Error(`${url}: no first click answered in 60 s (${error.message})`); }),
+    page.goto(url),
+  ]);
+  const visit = JSON.parse(message.text().slice(report.length));
   return { page, visit };
 }
 
