@@ -34,9 +34,20 @@ case $step in
     echo "making the Wine prefix $WINEPREFIX ($3)"
     rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX"
-    WINEARCH=$3 quietly "$wine" wineboot || true
+    log=$WINEPREFIX.wineboot.log
+    WINEARCH=$3 "$wine" wineboot </dev/null >"$log" 2>&1 || true
     quietly wineserver -w
-    [ -f "$WINEPREFIX/system.reg" ] || fail "wineboot made no prefix"
+    # A prefix is made when its DLLs are in, both halves' for win64 (its
+    # registry comes first: a wineboot that stopped half-way leaves one).
+    halves=(system32)
+    [ "$3" = win32 ] || halves+=(syswow64)
+    for half in "${halves[@]}"; do
+      if [ ! -f "$WINEPREFIX/drive_c/windows/$half/kernel32.dll" ]; then
+        echo "--- wineboot's output:" >&2
+        tail -n 20 "$log" >&2
+        fail "wineboot left the prefix without its DLLs (no windows/$half/kernel32.dll)"
+      fi
+    done
     touch "$WINEPREFIX/.marrow-made"
     ;;
   start)
