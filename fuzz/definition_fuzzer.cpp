@@ -32,6 +32,12 @@ bool NameCharacter(char c)
            c == '-' || c == '.' || c == ':';
 }
 
+// What may follow an element's name in its tag.
+bool NameEnd(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '/' || c == '>';
+}
+
 // Whether each closing tag names the element it closes. Texts with anything
 // this scan does not follow exactly (a document type, a name of unusual
 // characters, a tag left open) are not judged.
@@ -41,25 +47,27 @@ Tags ScanTags(std::string_view text)
     text = text.substr(0, text.find('\0'));
     std::vector<std::string_view> open;
     std::size_t at = 0;
-    const auto skip_to = [&](std::string_view end) {
-        const auto found = text.find(end, at);
+    // A markup's end is looked for after its opening, as the parser does:
+    // "<?>" does not end itself.
+    const auto skip_past = [&](std::string_view opening, std::string_view end) {
+        const auto found = text.find(end, at + opening.size());
         at = found == std::string_view::npos ? found : found + end.size();
         return found != std::string_view::npos;
     };
     while ((at = text.find('<', at)) != std::string_view::npos) {
         const std::string_view rest = text.substr(at);
         if (rest.starts_with("<!--")) {
-            if (!skip_to("-->"))
+            if (!skip_past("<!--", "-->"))
                 return Tags::NotJudged;
             continue;
         }
         if (rest.starts_with("<![CDATA[")) {
-            if (!skip_to("]]>"))
+            if (!skip_past("<![CDATA[", "]]>"))
                 return Tags::NotJudged;
             continue;
         }
         if (rest.starts_with("<?")) {
-            if (!skip_to("?>"))
+            if (!skip_past("<?", "?>"))
                 return Tags::NotJudged;
             continue;
         }
@@ -70,7 +78,9 @@ Tags ScanTags(std::string_view text)
         while (end < rest.size() && NameCharacter(rest[end]))
             ++end;
         const std::string_view name = rest.substr(closing ? 2 : 1, end - (closing ? 2 : 1));
-        if (name.empty() || end == rest.size())
+        // The parser's names take more characters than this scan's: where one
+        // goes on past what the scan reads, the tag is not judged.
+        if (name.empty() || end == rest.size() || !NameEnd(rest[end]))
             return Tags::NotJudged;
         if (closing) {
             if (open.empty())
