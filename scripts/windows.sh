@@ -96,6 +96,11 @@ run_tests() {
   passed=$((passed + tests))
 }
 
+# time_line <part> <seconds>: a part's time, as scripts/test.sh reads it; also
+# for the benchmark's shell below.
+time_line() { printf 'time: %-13s %5d s\n' "$1" "$2"; }
+export -f time_line
+
 # test_build <preset>: builds, then runs its tests, the installer's first.
 test_build() {
   local started=$SECONDS
@@ -104,7 +109,7 @@ test_build() {
   cmake --build --preset "$1" -j "$jobs"
   run_tests "$1-installer"
   run_tests "$1"
-  echo "time: $(printf '%-13s %5d s' "$1" $((SECONDS - started)))"
+  time_line "$1" $((SECONDS - started))
 }
 
 test_build windows-x64
@@ -116,7 +121,7 @@ test_build windows-x64
 setsid bash -c '
   status=0
   scripts/xvfb.sh -s "-screen 0 1280x1024x24" ctest --preset windows-x64-bench || status=$?
-  printf "time: %-13s %5d s\n" windows-bench "$SECONDS"
+  time_line windows-bench "$SECONDS"
   exit "$status"' >"$bench_log" 2>&1 &
 bench=$!
 test_build windows-x86
