@@ -5,9 +5,11 @@
 // opening one.
 #include "FormDefinition.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -38,6 +40,17 @@ bool NameEnd(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '/' || c == '>';
 }
 
+// What holds no tags to the parser, from its opening to its end: a comment,
+// a CDATA section, a processing instruction (the XML declaration among them).
+// The end is looked for after the opening, as the parser does: "<?>" does not
+// end itself.
+struct Markup
+{
+    std::string_view opening;
+    std::string_view end;
+};
+constexpr Markup kSkipped[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
+
 // Whether each closing tag names the element it closes. Texts with anything
 // this scan does not follow exactly (a document type, a name of unusual
 // characters, a tag left open) are not judged.
@@ -47,28 +60,16 @@ Tags ScanTags(std::string_view text)
     text = text.substr(0, text.find('\0'));
     std::vector<std::string_view> open;
     std::size_t at = 0;
-    // A markup's end is looked for after its opening, as the parser does:
-    // "<?>" does not end itself.
-    const auto skip_past = [&](std::string_view opening, std::string_view end) {
-        const auto found = text.find(end, at + opening.size());
-        at = found == std::string_view::npos ? found : found + end.size();
-        return found != std::string_view::npos;
-    };
     while ((at = text.find('<', at)) != std::string_view::npos) {
         const std::string_view rest = text.substr(at);
-        if (rest.starts_with("<!--")) {
-            if (!skip_past("<!--", "-->"))
+        const auto* markup =
+            std::find_if(std::begin(kSkipped), std::end(kSkipped),
+                         [&](const Markup& m) { return rest.starts_with(m.opening); });
+        if (markup != std::end(kSkipped)) {
+            const auto found = text.find(markup->end, at + markup->opening.size());
+            if (found == std::string_view::npos)
                 return Tags::NotJudged;
-            continue;
-        }
-        if (rest.starts_with("<![CDATA[")) {
-            if (!skip_past("<![CDATA[", "]]>"))
-                return Tags::NotJudged;
-            continue;
-        }
-        if (rest.starts_with("<?")) {
-            if (!skip_past("<?", "?>"))
-                return Tags::NotJudged;
+            at = found + markup->end.size();
             continue;
         }
         if (rest.starts_with("<!"))
