@@ -29,5 +29,9 @@ std::ostream& operator<<(std::ostream& out, const Bruch& fraction);
 // separator, while a digit can be: "1 / 2" reads 1|2, "3 4 5" reads 3|5, and
 // "1 2" fails. On a stream that skips nothing (boost::lexical_cast's), a blank
 // right after the numerator is the separator, and "1 2" reads 1|2. Malformed
-// text is reported through the stream's state only.
+// text sets the stream's fail state and may change the fraction in part, as
+// each extraction of an int does: a number read before the failure is kept,
+// a number that does not convert is stored as 0 and one out of range as the
+// nearest limit, and a part not reached keeps its value ("7/x" over 5|6
+// leaves 7|0).
 std::istream& operator>>(std::istream& in, Bruch& fraction);

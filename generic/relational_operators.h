@@ -3,9 +3,11 @@
 #include <concepts>
 
 // >, <=, >= and != for any T, from T's own < and ==. Each calls that operation
-// exactly once. In a namespace of their own, so that they compete with other
-// types' operators only where a using-directive or using-declaration brings
-// them in.
+// exactly once. In a namespace of their own, so that ordinary lookup finds
+// them only where a using-directive or using-declaration brings them in;
+// argument-dependent lookup finds them too, for an argument whose associated
+// namespaces include this one (a type declared here, or a specialisation of a
+// template with such a type as its argument).
 namespace relational {
 
 // The nested requirements say what a compound requirement ({ x < y } -> ...)

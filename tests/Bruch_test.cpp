@@ -157,6 +157,35 @@ TEST(BruchText, WrittenFormReadsBack)
     }
 }
 
+// A failed read is no all-or-nothing: each int extraction stores what it
+// reached, as the header says.
+TEST(BruchText, AFailedReadChangesTheFieldsItReached)
+{
+    struct Case
+    {
+        const char* text;
+        Bruch after; // read over {5, 6}
+    };
+    const Case cases[] = {
+        {"7/x", {7, 0}},              // the denominator does not convert: 0
+        {"x", {0, 6}},                // nor does the numerator; the rest is not reached
+        {"7/", {7, 6}},               // the text ends before the denominator
+        {"7", {7, 6}},                // ... before the separator
+        {"", {5, 6}},                 // nothing reached
+        {"2147483648/1", {max32, 6}}, // out of range: the nearest limit
+        {"-2147483649/3", {min32, 6}},
+        {"7/2147483648", {7, max32}},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.text);
+        Bruch fraction{5, 6};
+        in >> fraction;
+        EXPECT_TRUE(in.fail()) << c.text;
+        EXPECT_EQ(fraction.numerator, c.after.numerator) << c.text;
+        EXPECT_EQ(fraction.denominator, c.after.denominator) << c.text;
+    }
+}
+
 TEST(BruchText, ReadingStopsAtTheFirstFailure)
 {
     std::istringstream in("einhalb 3/4");

@@ -6,6 +6,7 @@
 #include <boost/lexical_cast.hpp>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -143,6 +144,35 @@ TEST(StringToBool, ExactWordsOnly)
         EXPECT_EQ(string_to_bool(c.text, ok), c.result) << c.text;
         EXPECT_EQ(ok, c.ok) << c.text;
     }
+}
+
+// 16 significant digits, the run's, tell the lesson's double apart from its
+// neighbours but not every double; 17 do.
+TEST(SixteenDigits, DoNotRoundTripEveryDouble)
+{
+    const auto read_back = [](double value, int digits) {
+        std::ostringstream out;
+        out.precision(digits);
+        out << value;
+        return std::stod(out.str());
+    };
+    static_assert(std::numeric_limits<double>::max_digits10 == 17);
+    struct Case
+    {
+        double value;
+        bool sixteen_read_back;
+    };
+    const Case cases[] = {{1.2345, true},
+                          {1.0 / 3.0, true},
+                          {0.1 + 0.2, false},
+                          {1.0 + std::numeric_limits<double>::epsilon(), false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(read_back(c.value, 16) == c.value, c.sixteen_read_back) << c.value;
+        EXPECT_EQ(read_back(c.value, 17), c.value) << c.value;
+    }
+    std::ostringstream text;
+    text << SixteenDigits{0.1 + 0.2};
+    EXPECT_EQ(text.str(), "0.3");
 }
 
 // What the lexical-cast runs rely on from the library.

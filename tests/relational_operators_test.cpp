@@ -147,13 +147,86 @@ struct PlainEquality
 
 namespace with_templates {
 
-// a != b: the template and the rewritten !(a == b) both match exactly; the
-// rewritten one wins, being no template. Called by name, the template runs.
+// a != b: the template and the rewritten !(a == b) and !(b == a) all match
+// exactly; a rewritten one wins, being no template. Called by name, the
+// template runs.
 constexpr PlainEquality a{1}, b{2};
 static_assert(noexcept(a != b));
 static_assert(!noexcept(operator!=(a, b)));
 
 } // namespace with_templates
+
+// The reversed candidate is real: with an == only for (Left, Right), the one
+// candidate for right != left is !(left == right).
+struct Left
+{
+    int value;
+};
+struct Right
+{
+    int value;
+};
+[[maybe_unused]] bool operator==(const Left& x, const Right& y)
+{
+    return x.value == y.value;
+}
+template <class X, class Y>
+concept not_equal_comparable = requires(const X& x, const Y& y)
+{
+    x != y;
+};
+static_assert(not_equal_comparable<Right, Left> && not_equal_comparable<Left, Right>);
+
+// Of the two rewritten candidates for a != b, the one not reversed wins: the ==
+// it calls sees a on its left.
+struct Ordered
+{
+    int value;
+};
+const Ordered* left_of_last_equality = nullptr;
+bool operator==(const Ordered& x, const Ordered& y)
+{
+    left_of_last_equality = &x;
+    return x.value == y.value;
+}
+
+TEST(RelationalOperators, NotEqualIsRewrittenInTheWrittenOrder)
+{
+    using namespace relational;
+    const Ordered a{1}, b{2};
+    EXPECT_TRUE(a != b);
+    EXPECT_EQ(left_of_last_equality, &a);
+    EXPECT_TRUE(b != a);
+    EXPECT_EQ(left_of_last_equality, &b);
+}
+
+} // namespace
+
+// A type of the operators' own namespace, only for argument-dependent lookup.
+namespace relational {
+struct Tag
+{
+};
+} // namespace relational
+
+namespace {
+
+template <class T> struct Tagged
+{
+    int value;
+};
+template <class T> bool operator<(const Tagged<T>& x, const Tagged<T>& y)
+{
+    return x.value < y.value;
+}
+
+TEST(RelationalOperators, ArgumentDependentLookupFindsThemWithoutAUsing)
+{
+    const Tagged<relational::Tag> one{1}, two{2};
+    EXPECT_TRUE(two > one);
+    EXPECT_FALSE(one > two);
+    EXPECT_TRUE(one <= two);
+}
 
 // The nested requirements of the concepts mean what the compound requirement
 // { x < y } -> std::convertible_to<bool> would.
@@ -199,12 +272,15 @@ static_assert(relational::less_than_comparable<ReferenceLess> &&
               !relational::less_than_comparable<ExplicitLess> &&
               !relational::less_than_comparable<VoidLess>);
 
-// Outside the namespace's reach, nothing is derived.
+// Where no using brings the operators in, ordinary lookup does not find them;
+// argument-dependent lookup does, for an argument whose associated namespaces
+// include relational (here through a template argument).
 template <class T>
 concept has_greater = requires(const T& a)
 {
     a > a;
 };
 static_assert(!has_greater<Probe> && !has_greater<Bruch>);
+static_assert(has_greater<Tagged<relational::Tag>>);
 
 } // namespace

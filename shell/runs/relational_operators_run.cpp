@@ -16,9 +16,11 @@ void relational_operators_run()
     [[maybe_unused]] const bool greater_or_equal = a >= b;
     [[maybe_unused]] const bool equal = a == b;
     // Written as a call, so that the template is what runs. As an expression,
-    // a != b has two candidates in C++20 that match equally well: the template,
-    // and a != b rewritten as !(a == b) on Bruch's own ==. The rewritten one is
-    // no template, and that tie-break comes before the one that prefers
-    // candidates not rewritten: a != b would call Bruch's == and not the template.
+    // a != b has three candidates in C++20 that match equally well: the
+    // template, and on Bruch's own == both a != b rewritten as !(a == b) and,
+    // reversed, as !(b == a). The rewritten two are no template, and that
+    // tie-break comes before the ones that prefer candidates not rewritten or
+    // not reversed, which then pick !(a == b): a != b would call Bruch's == on
+    // (a, b), and not the template.
     [[maybe_unused]] const bool not_equal = operator!=(a, b);
 }
