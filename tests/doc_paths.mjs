@@ -75,22 +75,18 @@ function anchors(text) {
 }
 
 // The page without its fenced blocks (diagrams, layouts, shell sessions),
-// each line kept in place so that line numbers stay right.
+// blanked character for character so that places in it are the page's.
 function prose(text) {
-  return text.replace(/^(```|~~~)[^\n]*\n[\s\S]*?^\1[ \t]*$/gm, (block) => block.replace(/[^\n]/g, ''));
+  return text.replace(/^(```|~~~)[^\n]*\n[\s\S]*?^\1[ \t]*$/gm, (block) => block.replace(/[^\n]/g, ' '));
 }
 
 const lineOf = (text, index) => text.slice(0, index).split('\n').length;
-const ignored = (paths) => {
+// The paths that .gitignore ignores; check-ignore exits 1 when it ignores none.
+function ignoredOf(paths) {
   if (paths.length === 0)
     return new Set();
-  const out = git(['check-ignore', '--no-index', '--stdin', '-z'], `${paths.join('\0')}\0`);
-  return new Set(out.split('\0'));
-};
-// check-ignore exits 1 when it ignores none of them.
-function ignoredOf(paths) {
   try {
-    return ignored(paths);
+    return new Set(git(['check-ignore', '--no-index', '--stdin', '-z'], `${paths.join('\0')}\0`).split('\0'));
   } catch (error) {
     if (error.status === 1)
       return new Set();
@@ -116,7 +112,7 @@ for (const page of pages) {
     claims.push({ line: lineOf(text, match.index), written: target, path: resolved, anchor });
   }
   for (const match of body.matchAll(/`([^`]+)`/g)) {
-    for (const word of match[1].split(/\s+/)) {
+    for (const { 0: word, index } of match[1].matchAll(/\S+/g)) {
       const path = word.replace(/^[("']+|[)"',;:.]+$/g, '');
       if (!path.includes('/') || path.includes('://') || /^[/~$-]/.test(path))
         continue;
@@ -124,7 +120,7 @@ for (const page of pages) {
       const base = entries.has(`${first}/`) || entries.has(first) ? '' : beside.has(first) ? folder : null;
       if (base === null)
         continue;
-      claims.push({ line: lineOf(text, match.index), written: path, path: posix.join(base, path) });
+      claims.push({ line: lineOf(text, match.index + 1 + index), written: path, path: posix.join(base, path) });
     }
   }
 
