@@ -91,15 +91,15 @@ test('each button\'s files hold the runs its handler calls, and no other handler
   }
 });
 
-test('the README\'s table of the files to read is the build\'s', () => {
-  const readme = tree('README.md');
-  const section = readme.slice(readme.indexOf('| Button | What it teaches | Files to read |'));
+test('the lesson page\'s table of the files to read is the build\'s', () => {
+  const lesson = tree('docs/lesson.md');
+  const section = lesson.slice(lesson.indexOf('| Button | What it teaches | Files to read |'));
   const rows = {};
   for (const [, button, files] of section.matchAll(/^\| `(\w+)` \| [^|]+ \| (.+) \|$/gm))
     rows[button] ??= files.split(', ').map((file) => file.replace(/^`|`$/g, ''));
   for (const button of data.buttons)
     assert.deepEqual(rows[button.name], button.files,
-                     `README, ${button.name}: ${button.files.map((file) => `\`${file}\``).join(', ')}`);
+                     `docs/lesson.md, ${button.name}: ${button.files.map((file) => `\`${file}\``).join(', ')}`);
 });
 
 test('arrow keys, Home and End walk the tabs; a copy of the code has no line numbers', async () => {
