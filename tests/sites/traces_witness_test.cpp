@@ -99,11 +99,14 @@ const ptree& ButtonTrace(const std::string& button)
     throw std::runtime_error("lesson-traces.json has no click of " + button);
 }
 
-std::vector<Step> Steps(const ptree& calls)
+// The calls of a list, their functions by number in the trace's table, or
+// by name.
+std::vector<Step> Steps(const ptree& calls, bool numbered = true)
 {
     std::vector<Step> steps;
     for (const ptree* call : Items(calls))
-        steps.push_back({FunctionName(call->get<std::size_t>("function")),
+        steps.push_back({numbered ? FunctionName(call->get<std::size_t>("function"))
+                                  : call->get<std::string>("function"),
                          call->get<std::string>("call_site")});
     return steps;
 }
@@ -228,6 +231,43 @@ TEST(TracedLines, SayWhatALearnerLooksFor)
             EXPECT_TRUE(called_there) << "not called from " << LineOf(check.file, check.call);
         }
         EXPECT_GT(found, 0);
+    }
+}
+
+// Calls into the library, which has no hooks: read from the machine code,
+// each from the lesson's line that makes it.
+struct LibraryCall
+{
+    const char* caller;
+    const char* callee;
+    const char* file;
+    const char* call;
+};
+
+const LibraryCall library_calls[] = {
+    {"exercise_2b_lexical_cast()",
+     "boost::lexical_cast<std::__cxx11::basic_string<char, std::char_traits<char>, "
+     "std::allocator<char> >, bool>(bool const&)",
+     "shell/runs/exercise_2b_lexical_cast.cpp", "boost::lexical_cast<std::string>(falsehood)"},
+    {"operator<<(std::ostream&, Bruch const&)",
+     "std::operator<< <std::char_traits<char> >(std::basic_ostream<char, std::char_traits<char> "
+     ">&, char const*)",
+     "generic/Bruch.cpp", "return out << fraction.numerator"},
+};
+
+TEST(TracedFunctions, NameTheirCallsIntoTheLibraryWithTheLineThatMakesThem)
+{
+    for (const LibraryCall& expected : library_calls) {
+        SCOPED_TRACE(expected.caller);
+        bool found = false;
+        for (const ptree* function : Items(Traces().get_child("functions"))) {
+            if (function->get<std::string>("name") != expected.caller)
+                continue;
+            for (const Step& call : Steps(function->get_child("calls_into_library"), false))
+                found = found || (call.function.find(expected.callee) != std::string::npos &&
+                                  call.call_site == LineOf(expected.file, expected.call));
+        }
+        EXPECT_TRUE(found) << expected.callee << " from " << LineOf(expected.file, expected.call);
     }
 }
 

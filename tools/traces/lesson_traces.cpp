@@ -5,7 +5,10 @@
 // one chain of calls from the button's handler down to it, and what was
 // called since the line before it in the same click.
 //
-//   lesson_traces <lesson-traces.json> <lesson-traces.raw>
+// What the lesson's code calls in the library, which has no hooks, is read from
+// the machine code: for each traced function, its calls and their lines.
+//
+//   lesson_traces <lesson-traces.json> <lesson-traces.raw> <objdump>
 #include "CodePlaces.h"
 #include "TraceRecorder.h"
 
@@ -16,14 +19,22 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -131,6 +142,21 @@ std::string Where(const std::string& file, int line)
     return Quoted(file + ':' + std::to_string(line));
 }
 
+// The hexadecimal number that text is, blanks around it aside.
+std::optional<std::uintptr_t> Hex(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    const std::size_t last = text.find_last_not_of(" \t");
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    text = text.substr(first, last - first + 1);
+    std::uintptr_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (error != std::errc{} || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
 // The functions that the trace names, each once, by number.
 class Functions
 {
@@ -149,20 +175,99 @@ public:
     }
     const std::string& File(std::size_t number) const { return files_[number].file; }
 
+    // The calls that each traced function's code makes into code without the
+    // hooks (the library's: the standard library, Boost, the layer), which
+    // the run cannot show: read from the executable's machine code by the
+    // binutils' disassembler, each with the lesson's line that makes it. A
+    // function with hooks is one whose code calls the entry hook.
+    void ReadLibraryCalls(const std::string& objdump)
+    {
+        const std::string command = objdump + " -d -C --no-show-raw-insn " +
+                                    std::filesystem::read_symlink("/proc/self/exe").string();
+        std::unique_ptr<FILE, int (*)(FILE*)> disassembly(popen(command.c_str(), "r"), &pclose);
+        if (!disassembly)
+            throw std::runtime_error("cannot run " + command);
+        // "<address> <name>:" begins a function; "  <address>:\tcall  <target> <name>"
+        // is a call of a named function.
+        struct Call
+        {
+            std::uintptr_t function, at, target;
+            std::string callee;
+        };
+        std::vector<Call> calls;
+        std::set<std::uintptr_t> hooked;
+        std::uintptr_t function = 0;
+        char buffer[8192];
+        while (std::fgets(buffer, sizeof buffer, disassembly.get()) != nullptr) {
+            const std::string_view line(buffer, std::strcspn(buffer, "\n"));
+            const std::size_t name = line.find(" <");
+            if (name == std::string_view::npos || (!line.ends_with(">") && !line.ends_with(">:")))
+                continue;
+            if (line.ends_with(">:")) {
+                function = Hex(line.substr(0, name)).value_or(0);
+                continue;
+            }
+            const std::size_t call = line.find(":\tcall ");
+            if (call == std::string_view::npos || name < call)
+                continue;
+            const std::optional<std::uintptr_t> at = Hex(line.substr(0, call));
+            const std::optional<std::uintptr_t> target =
+                Hex(line.substr(call + 7, name - call - 7));
+            if (!at || !target)
+                continue;
+            std::string callee(line.substr(name + 2, line.size() - name - 3));
+            if (callee.ends_with("@plt"))
+                callee.resize(callee.size() - 4);
+            if (callee == "__cyg_profile_func_enter")
+                hooked.insert(function);
+            calls.push_back({function, *at, *target, std::move(callee)});
+        }
+        if (pclose(disassembly.release()) != 0)
+            throw std::runtime_error(command + " failed");
+        const std::uintptr_t base = LoadBase();
+        library_calls_.resize(names_.size());
+        for (const Call& call : calls) {
+            const auto caller = numbers_.find(base + call.function);
+            if (caller == numbers_.end() || hooked.contains(call.target) || IsRuntime(call.callee))
+                continue;
+            const std::vector<CodePlace> site = PlacesAt(base + call.at);
+            const std::string entry =
+                "{\"function\": " + Quoted(call.callee) + ", \"call_site\": " +
+                (site.empty() ? Quoted("") : Where(site.front().file, site.front().line)) + '}';
+            std::vector<std::string>& list = library_calls_[caller->second];
+            if (std::find(list.begin(), list.end(), entry) == list.end())
+                list.push_back(entry);
+        }
+    }
+
     void Write(std::ostream& out) const
     {
         out << "  \"functions\": [";
-        for (std::size_t i = 0; i < names_.size(); ++i)
+        for (std::size_t i = 0; i < names_.size(); ++i) {
             out << (i ? ",\n    " : "\n    ") << "{\"name\": " << Quoted(names_[i])
                 << ", \"defined\": "
-                << (files_[i].line != 0 ? Where(files_[i].file, files_[i].line) : "null") << '}';
+                << (files_[i].line != 0 ? Where(files_[i].file, files_[i].line) : "null")
+                << ",\n     \"calls_into_library\": [";
+            for (std::size_t c = 0; i < library_calls_.size() && c < library_calls_[i].size(); ++c)
+                out << (c ? ", " : "") << library_calls_[i][c];
+            out << "]}";
+        }
         out << "\n  ],\n";
     }
 
 private:
+    // What the compiler's own code calls: the hooks, the stack guard, the
+    // unwinder and the exception runtime, no call that the lesson writes.
+    static bool IsRuntime(const std::string& callee)
+    {
+        return callee.starts_with("__cyg_profile_func_") || callee.starts_with("__stack_chk_") ||
+               callee.starts_with("_Unwind_") || callee.starts_with("__cxa_");
+    }
+
     std::map<std::uintptr_t, std::size_t> numbers_;
     std::vector<std::string> names_;
     std::vector<CodePlace> files_;
+    std::vector<std::vector<std::string>> library_calls_;
 };
 
 // The line of code that a call returning to call was made on.
@@ -234,7 +339,8 @@ void WriteClick(std::ostream& out, const Click& click, Functions& functions)
     out << '}';
 }
 
-void WriteStories(const std::string& path, const std::vector<Click>& clicks)
+void WriteStories(const std::string& path, const std::vector<Click>& clicks,
+                  const std::string& objdump)
 {
     Functions functions;
     std::ostringstream buttons;
@@ -242,6 +348,7 @@ void WriteStories(const std::string& path, const std::vector<Click>& clicks)
         buttons << (i ? ",\n" : "\n");
         WriteClick(buttons, clicks[i], functions);
     }
+    functions.ReadLibraryCalls(objdump);
     std::ofstream out(path);
     out << "{\n  \"format\": \"marrow lesson traces 1\",\n";
     functions.Write(out);
@@ -254,8 +361,8 @@ void WriteStories(const std::string& path, const std::vector<Click>& clicks)
 
 int main(int argc, char* argv[])
 {
-    if (argc != 3) {
-        std::cerr << "usage: lesson_traces <lesson-traces.json> <lesson-traces.raw>\n";
+    if (argc != 4) {
+        std::cerr << "usage: lesson_traces <lesson-traces.json> <lesson-traces.raw> <objdump>\n";
         return 2;
     }
     try {
@@ -264,7 +371,7 @@ int main(int argc, char* argv[])
              {&TForm1::Button_1_1, &TForm1::Button_1_2, &TForm1::Button_1_3, &TForm1::Button_1_4})
             clicks.push_back(Traced(button));
         WriteRaw(argv[2], clicks);
-        WriteStories(argv[1], clicks);
+        WriteStories(argv[1], clicks, argv[3]);
         return 0;
     } catch (const std::exception& error) {
         std::cerr << "lesson_traces: " << error.what() << '\n';
