@@ -78,6 +78,14 @@ const ptree& Traces()
     return traces;
 }
 
+// A number of the trace, read from its text: in the sanitizer build GCC warns
+// of an uninitialised value inside Boost 1.74's own reading of numbers, a
+// false alarm.
+std::size_t Number(const std::string& text)
+{
+    return std::stoul(text);
+}
+
 std::vector<const ptree*> Items(const ptree& array)
 {
     std::vector<const ptree*> items;
@@ -105,7 +113,7 @@ std::vector<Step> Steps(const ptree& calls, bool numbered = true)
 {
     std::vector<Step> steps;
     for (const ptree* call : Items(calls))
-        steps.push_back({numbered ? FunctionName(call->get<std::size_t>("function"))
+        steps.push_back({numbered ? FunctionName(Number(call->get<std::string>("function")))
                                   : call->get<std::string>("function"),
                          call->get<std::string>("call_site")});
     return steps;
@@ -123,12 +131,14 @@ TEST_F(Traced, EachLineIsAppendedByTheInstanceAndThroughTheChainThatTheStackShow
                       Items(ButtonTrace(button).get_child("lines"));
                   ASSERT_LE(appended[button], traced.size()) << "the trace has fewer lines";
                   const ptree& line = *traced[appended[button] - 1];
-                  EXPECT_EQ(line.get<int>("index"), append.line);
+                  EXPECT_EQ(Number(line.get<std::string>("index")),
+                            static_cast<std::size_t>(append.line));
                   EXPECT_EQ(line.get<std::string>("text"), append.text);
                   const std::vector<Step> chain = ChainOf(append.stack);
                   ASSERT_FALSE(chain.empty()) << "no handler on the stack";
                   EXPECT_EQ(Steps(line.get_child("chain")), chain);
-                  EXPECT_EQ(FunctionName(line.get<std::size_t>("instance")), chain.back().function);
+                  EXPECT_EQ(FunctionName(Number(line.get<std::string>("instance"))),
+                            chain.back().function);
               }),
               50);
     for (const char* button : {"Button_1_1", "Button_1_2", "Button_1_3", "Button_1_4"})
@@ -219,7 +229,7 @@ TEST(TracedLines, SayWhatALearnerLooksFor)
                 continue;
             ++found;
             const std::vector<Step> chain = Steps(line->get_child("chain"));
-            EXPECT_NE(FunctionName(line->get<std::size_t>("instance")).find(check.instance),
+            EXPECT_NE(FunctionName(Number(line->get<std::string>("instance"))).find(check.instance),
                       std::string::npos);
             EXPECT_TRUE(Contains(chain, check.through));
             EXPECT_FALSE(Contains(chain, check.never));
