@@ -1,0 +1,94 @@
+#include "CodePlaces.h"
+
+#include <backtrace.h>
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+backtrace_state* State()
+{
+    static backtrace_state* const state = backtrace_create_state(
+        nullptr, 0, [](void*, const char*, int) {}, nullptr);
+    return state;
+}
+
+} // namespace
+
+std::string Demangle(const char* name)
+{
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
+    return status == 0 && demangled ? std::string(demangled.get()) : std::string(name);
+}
+
+std::string InTree(const std::string& file)
+{
+    const std::filesystem::path path = std::filesystem::path(file).lexically_normal();
+    const std::filesystem::path relative = path.lexically_relative(MARROW_SOURCE_DIR);
+    if (!relative.empty() && *relative.begin() != "..")
+        return relative.generic_string();
+    // Named from a build folder somewhere in or beside the tree: the path
+    // from the tree's own folders on.
+    if (path.is_relative()) {
+        std::filesystem::path rest;
+        for (const std::filesystem::path& part : path)
+            if (part != ".." || !rest.empty())
+                rest /= part;
+        if (!rest.empty() && std::filesystem::exists(MARROW_SOURCE_DIR / rest))
+            return rest.generic_string();
+    }
+    std::filesystem::path tail;
+    bool in_lesson = false;
+    for (const std::filesystem::path& part : path) {
+        in_lesson = in_lesson || part == "shell" || part == "generic" || part == "conversion";
+        if (in_lesson)
+            tail /= part;
+    }
+    return in_lesson ? tail.generic_string() : path.generic_string();
+}
+
+bool InLesson(const std::string& file)
+{
+    for (const char* folder : {"shell/", "generic/", "conversion/"})
+        if (file.starts_with(folder))
+            return true;
+    return false;
+}
+
+bool AppendsForItsCaller(const std::string& file)
+{
+    return file == "shell/runs/labelled_line.cpp";
+}
+
+std::vector<CodePlace> PlacesAt(std::uintptr_t pc)
+{
+    std::vector<CodePlace> places;
+    backtrace_pcinfo(
+        State(), pc,
+        [](void* data, std::uintptr_t, const char* file, int line, const char* function) {
+            if (file != nullptr)
+                static_cast<std::vector<CodePlace>*>(data)->push_back(
+                    {InTree(file), line, function != nullptr ? Demangle(function) : ""});
+            return 0;
+        },
+        [](void*, const char*, int) {}, &places);
+    return places;
+}
+
+std::string SymbolAt(std::uintptr_t address)
+{
+    std::string name;
+    backtrace_syminfo(
+        State(), address,
+        [](void* data, std::uintptr_t, const char* symbol, std::uintptr_t, std::uintptr_t) {
+            if (symbol != nullptr)
+                *static_cast<std::string*>(data) = Demangle(symbol);
+        },
+        [](void*, const char*, int) {}, &name);
+    return name;
+}
