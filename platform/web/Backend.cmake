@@ -33,7 +33,7 @@ set(MARROW_WEB_PAGE_LINK_OPTIONS -Oz -sMALLOC=emmalloc -sENVIRONMENT=web -sFILES
 # is not Debian's finds only through NODE_PATH; at link time, whoever builds.
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 # The tests' programs run under Node.js (node.sh says how).
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/node.sh)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/build/node.sh)
 
 # What the compiler made of the lesson's calls (cmake/LessonCalls.cmake): in
 # the site beside the code panel's text, for the page; not in the module.

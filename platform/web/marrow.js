@@ -72,7 +72,7 @@ var LibraryMarrow = {
       queueMicrotask(function () { Marrow.saying = false; });
     },
 
-    // The form that the page shows before the program runs (form_markup.cpp
+    // The form that the page shows before the program runs (build/form_markup.cpp
     // writes it from the definition when the site is built): the program's
     // first form and its controls take over those elements, so that nothing
     // moves or flashes; items[id].early is the element taken over.
