@@ -6,6 +6,7 @@ if(NOT EMSCRIPTEN)
 endif()
 
 include(${PROJECT_SOURCE_DIR}/cmake/HostBoostHeaders.cmake)
+include(${PROJECT_SOURCE_DIR}/cmake/ResourceTable.cmake)
 
 # C++ exceptions: WebAssembly's own (a throw and a catch stay in the module)
 # or Emscripten's older JavaScript-based ones (every call that may throw goes
@@ -98,19 +99,10 @@ mergeInto(LibraryManager.library, {
 endfunction()
 marrow_web_numbers()
 
-# marrow_embed_resource(<target> <NAME> <file>): the file's bytes compiled into
-# <target> as an array that registers itself under <NAME> before main.
+# marrow_embed_resource(<target> <NAME> <file>): the page keeps no resources
+# of its own, so they are in the layer's table, as on the null backend.
 function(marrow_embed_resource target name file)
-  get_filename_component(input ${file} ABSOLUTE)
-  set(output ${CMAKE_CURRENT_BINARY_DIR}/resource_${name}.cpp)
-  add_custom_command(
-    OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -DNAME=${name} -DINPUT=${input} -DOUTPUT=${output} -P
-            ${MARROW_BACKEND_DIR}/EmbedResource.cmake
-    DEPENDS ${input} ${MARROW_BACKEND_DIR}/EmbedResource.cmake
-    COMMENT "Embedding ${name}"
-    VERBATIM)
-  target_sources(${target} PRIVATE ${output})
+  marrow_embed_resource_in_table(${target} ${name} ${file})
 endfunction()
 
 # marrow_embed_icon(<target> <NAME>): the icon that cmake/Icons.cmake renders,
