@@ -46,7 +46,7 @@ set(MARROW_LESSON_CALLS_EMBED OFF)
 find_program(MARROW_LLVM_NM NAMES llvm-nm-14 llvm-nm REQUIRED)
 find_program(MARROW_LLVM_OBJDUMP NAMES llvm-objdump-14 llvm-objdump REQUIRED)
 
-# The numbers by which the page (marrow.js) and the C++ side name the kinds of
+# The numbers by which the page (page/*.js) and the C++ side name the kinds of
 # element and the user's events, written here once: as a header (web::Kind,
 # web::Event) and a JavaScript library (MarrowKind, MarrowEvent), made when the
 # build is configured. Emscripten's library preprocessor cannot read a C++
@@ -84,7 +84,7 @@ namespace web {
 
 // What the page tells the C++ side about an element.
 enum Event { @cpp_events@ };
-// The kinds of element that marrow.js makes.
+// The kinds of element that the page makes (page/elements.js).
 enum Kind { @cpp_kinds@ };
 
 } // namespace web
