@@ -16,6 +16,8 @@ set(MARROW_PLACE ${MARROW_NODE} ${CMAKE_CURRENT_LIST_DIR}/build/place.mjs)
 # definition by the layer's own reader (build/form_markup.cpp, run under Node.js),
 # and with the window's style in it (inline_style.mjs).
 add_executable(marrow_form_markup ${CMAKE_CURRENT_LIST_DIR}/build/form_markup.cpp)
+target_sources(marrow_form_markup PRIVATE ${CMAKE_CURRENT_LIST_DIR}/WindowMarkup.cpp)
+target_include_directories(marrow_form_markup PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(marrow_form_markup PRIVATE form_definition)
 target_link_options(marrow_form_markup PRIVATE -sENVIRONMENT=node -sNODERAWFS=1)
 set(form_definition ${PROJECT_SOURCE_DIR}/shell/MarrowU.ui)

@@ -37,7 +37,8 @@ mergeInto(LibraryManager.library, {
     // The form that the page shows before the program runs (form_markup.cpp
     // writes it from the definition when the site is built): the program's
     // first form and its controls take over those elements, so that nothing
-    // moves or flashes; item.early is the element taken over.
+    // moves or flashes; item.early is the element taken over. The page's
+    // script writes no markup of its own.
     takeEarly: function (kind, owner) {
       var place = owner ? owner.early && owner.taken++ : 'form';
       var root = owner ? owner.early : document;
@@ -50,43 +51,27 @@ mergeInto(LibraryManager.library, {
       early.removeAttribute('data-marrow-early');
       return early;
     },
-    // A part of the form: the early form's own, or a new one.
-    part: function (early, selector, tag) {
-      return (early && early.querySelector(selector)) || document.createElement(tag);
+    // An element that the page has not: the site's page has every element of
+    // the program's (form_markup.cpp writes them), the tests' pages put
+    // their own writer here (testing/marrow_testing.js).
+    unwritten: function () {
+      throw new Error('the page has no markup for the program\'s window');
     },
 
-    makeForm: function (item) {
+    makeForm: function (item, frame) {
       var early = item.early;
       item.taken = 0;
-      var frame = early || document.createElement('section');
-      frame.className = 'marrow-window';
       frame.hidden = !early;
-      var part = MarrowElements.part;
-      var bar = part(early, '.marrow-titlebar', 'div');
-      bar.className = 'marrow-titlebar';
-      var icon = part(early, '.marrow-icon', 'img');
-      icon.className = 'marrow-icon';
-      icon.alt = '';
-      icon.src = MarrowElements.iconUrl || 'marrow-32.png';
-      var caption = part(early, '.marrow-caption', 'h1');
-      caption.className = 'marrow-caption';
+      var icon = frame.querySelector('.marrow-icon');
+      if (MarrowElements.iconUrl)
+        icon.src = MarrowElements.iconUrl;
+      var caption = frame.querySelector('.marrow-caption');
       caption.id = 'marrow-caption-' + item.id;
-      var close = part(early, '.marrow-close', 'button');
-      close.type = 'button';
-      close.className = 'marrow-close';
-      close.setAttribute('aria-label', 'Close');
-      close.textContent = '\u2715';
-      close.addEventListener('click', function () {
+      frame.setAttribute('aria-labelledby', caption.id);
+      frame.querySelector('.marrow-close').addEventListener('click', function () {
         MarrowElements.send(item.id, MarrowEvent.CloseBox);
       });
-      var client = part(early, '.marrow-client', 'div');
-      client.className = 'marrow-client';
-      frame.setAttribute('aria-labelledby', caption.id);
-      if (!early) {
-        bar.append(icon, caption, close);
-        frame.append(bar, client);
-        MarrowElements.desktop().append(frame);
-      }
+      var client = frame.querySelector('.marrow-client');
       client.addEventListener('keydown', function (event) { MarrowKeys.key(client, event); });
       client.addEventListener('keyup', MarrowKeys.keyUp);
       item.early = early && client;
@@ -96,11 +81,7 @@ mergeInto(LibraryManager.library, {
       return client;
     },
 
-    makeMemo: function (item) {
-      var memo = item.early || document.createElement('textarea');
-      memo.className = 'marrow-memo';
-      memo.spellcheck = false;
-      memo.setAttribute('autocomplete', 'off');
+    makeMemo: function (item, memo) {
       item.pending = [];
       // The user's own edits go in after the lines held back so far.
       var flush = function () { MarrowLines.flush(item); };
@@ -115,16 +96,7 @@ mergeInto(LibraryManager.library, {
       return memo;
     },
 
-    makeButton: function (item) {
-      var button = item.early || document.createElement('button');
-      button.type = 'button';
-      button.className = 'marrow-button';
-      // The caption in a box of its own, whose size is the text's (fit_text.js).
-      if (!button.querySelector('.marrow-button-text')) {
-        var text = document.createElement('span');
-        text.className = 'marrow-button-text';
-        button.replaceChildren(text);
-      }
+    makeButton: function (item, button) {
       button.addEventListener('click', function () {
         MarrowElements.send(item.id, MarrowEvent.Clicked);
       });
@@ -136,11 +108,11 @@ mergeInto(LibraryManager.library, {
       var form = owner && owner.kind === MarrowKind.Form ? owner : null;
       var item = {id: ++MarrowElements.next, kind: kind};
       item.early = MarrowElements.takeEarly(kind, form);
-      item.element = kind === MarrowKind.Form ? MarrowElements.makeForm(item)
-                   : kind === MarrowKind.Memo ? MarrowElements.makeMemo(item)
-                                              : MarrowElements.makeButton(item);
-      if (form && !item.early)
-        form.element.append(item.element);
+      var parent = form ? form.element : kind === MarrowKind.Form ? MarrowElements.desktop() : null;
+      var element = item.early || MarrowElements.unwritten(kind, parent);
+      item.element = kind === MarrowKind.Form ? MarrowElements.makeForm(item, element)
+                   : kind === MarrowKind.Memo ? MarrowElements.makeMemo(item, element)
+                                              : MarrowElements.makeButton(item, element);
       MarrowElements.items[item.id] = item;
       return item.id;
     },

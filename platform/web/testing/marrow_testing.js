@@ -4,7 +4,19 @@
 // (marrow_testing_hooks, an emscripten::val).
 var LibraryMarrowTesting = {
   $MarrowTesting__deps: ['$MarrowElements', '$MarrowLines', '$MarrowBoxes', '$MarrowEvent'],
+  $MarrowTesting__postset: 'MarrowElements.unwritten = MarrowTesting.written;',
   $MarrowTesting: {
+    // The test page has no markup written beforehand: each element's comes
+    // from the one writer of its shape (written_markup.cpp), into parent
+    // (none for a control of no form).
+    written: function (kind, parent) {
+      var holder = document.createElement('template');
+      holder.innerHTML = UTF8ToString(Module['_marrow_testing_markup'](kind));
+      var element = holder.content.firstElementChild;
+      if (parent)
+        parent.append(element);
+      return element;
+    },
     // What the page knows of an element: {kind, element, frame, caption, ...}.
     item: function (id) { return MarrowElements.items[id]; },
     element: function (id) {
