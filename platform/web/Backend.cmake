@@ -7,6 +7,8 @@ endif()
 
 include(${PROJECT_SOURCE_DIR}/cmake/HostBoostHeaders.cmake)
 include(${PROJECT_SOURCE_DIR}/cmake/ResourceTable.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/build/NpmPackages.cmake)
+marrow_require_npm_packages(${PROJECT_SOURCE_DIR})
 
 # C++ exceptions: WebAssembly's own (a throw and a catch stay in the module)
 # or Emscripten's older JavaScript-based ones (every call that may throw goes
