@@ -18,8 +18,8 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launch, launchPersistent } from '../../tests/web/e2e/harness.mjs';
-import { compress } from '../../platform/web/finish_site.mjs';
-import { inlineStyle } from '../../platform/web/inline_style.mjs';
+import { compress } from '../../platform/web/build/finish_site.mjs';
+import { inlineStyle } from '../../platform/web/build/inline_style.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const sites = process.argv.slice(2);

@@ -6,6 +6,9 @@ if(NOT EMSCRIPTEN)
 endif()
 
 include(${PROJECT_SOURCE_DIR}/cmake/HostBoostHeaders.cmake)
+include(${PROJECT_SOURCE_DIR}/cmake/ResourceTable.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/build/NpmPackages.cmake)
+marrow_require_npm_packages(${PROJECT_SOURCE_DIR})
 
 # C++ exceptions: WebAssembly's own (a throw and a catch stay in the module)
 # or Emscripten's older JavaScript-based ones (every call that may throw goes
@@ -33,7 +36,7 @@ set(MARROW_WEB_PAGE_LINK_OPTIONS -Oz -sMALLOC=emmalloc -sENVIRONMENT=web -sFILES
 # is not Debian's finds only through NODE_PATH; at link time, whoever builds.
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 # The tests' programs run under Node.js (node.sh says how).
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/node.sh)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/build/node.sh)
 
 # What the compiler made of the lesson's calls (cmake/LessonCalls.cmake): in
 # the site beside the code panel's text, for the page; not in the module.
@@ -45,7 +48,7 @@ set(MARROW_LESSON_CALLS_EMBED OFF)
 find_program(MARROW_LLVM_NM NAMES llvm-nm-14 llvm-nm REQUIRED)
 find_program(MARROW_LLVM_OBJDUMP NAMES llvm-objdump-14 llvm-objdump REQUIRED)
 
-# The numbers by which the page (marrow.js) and the C++ side name the kinds of
+# The numbers by which the page (page/*.js) and the C++ side name the kinds of
 # element and the user's events, written here once: as a header (web::Kind,
 # web::Event) and a JavaScript library (MarrowKind, MarrowEvent), made when the
 # build is configured. Emscripten's library preprocessor cannot read a C++
@@ -83,7 +86,7 @@ namespace web {
 
 // What the page tells the C++ side about an element.
 enum Event { @cpp_events@ };
-// The kinds of element that marrow.js makes.
+// The kinds of element that the page makes (page/elements.js).
 enum Kind { @cpp_kinds@ };
 
 } // namespace web
@@ -98,19 +101,10 @@ mergeInto(LibraryManager.library, {
 endfunction()
 marrow_web_numbers()
 
-# marrow_embed_resource(<target> <NAME> <file>): the file's bytes compiled into
-# <target> as an array that registers itself under <NAME> before main.
+# marrow_embed_resource(<target> <NAME> <file>): the page keeps no resources
+# of its own, so they are in the layer's table, as on the null backend.
 function(marrow_embed_resource target name file)
-  get_filename_component(input ${file} ABSOLUTE)
-  set(output ${CMAKE_CURRENT_BINARY_DIR}/resource_${name}.cpp)
-  add_custom_command(
-    OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -DNAME=${name} -DINPUT=${input} -DOUTPUT=${output} -P
-            ${MARROW_BACKEND_DIR}/EmbedResource.cmake
-    DEPENDS ${input} ${MARROW_BACKEND_DIR}/EmbedResource.cmake
-    COMMENT "Embedding ${name}"
-    VERBATIM)
-  target_sources(${target} PRIVATE ${output})
+  marrow_embed_resource_in_table(${target} ${name} ${file})
 endfunction()
 
 # marrow_embed_icon(<target> <NAME>): the icon that cmake/Icons.cmake renders,

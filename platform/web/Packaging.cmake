@@ -4,15 +4,20 @@
 target_link_options(marrow PRIVATE ${MARROW_WEB_PAGE_LINK_OPTIONS})
 
 set(MARROW_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+# The lesson's viewer beside the window (its page scripts and style, and the
+# build of its code text): a folder of its own, not the backend's.
+set(MARROW_LESSON_VIEWER_DIR ${PROJECT_SOURCE_DIR}/lesson-viewer)
 find_program(MARROW_NODE node REQUIRED)
 # Every file goes into the site whole, renamed into place (place.mjs), so that
 # a server that sends the site while it is rebuilt never sends a torn file.
-set(MARROW_PLACE ${MARROW_NODE} ${CMAKE_CURRENT_LIST_DIR}/place.mjs)
+set(MARROW_PLACE ${MARROW_NODE} ${CMAKE_CURRENT_LIST_DIR}/build/place.mjs)
 
 # The page with the form already in it, written at build time from the form
-# definition by the layer's own reader (form_markup.cpp, run under Node.js),
+# definition by the layer's own reader (build/form_markup.cpp, run under Node.js),
 # and with the window's style in it (inline_style.mjs).
-add_executable(marrow_form_markup ${CMAKE_CURRENT_LIST_DIR}/form_markup.cpp)
+add_executable(marrow_form_markup ${CMAKE_CURRENT_LIST_DIR}/build/form_markup.cpp)
+target_sources(marrow_form_markup PRIVATE ${CMAKE_CURRENT_LIST_DIR}/WindowMarkup.cpp)
+target_include_directories(marrow_form_markup PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(marrow_form_markup PRIVATE form_definition)
 target_link_options(marrow_form_markup PRIVATE -sENVIRONMENT=node -sNODERAWFS=1)
 set(form_definition ${PROJECT_SOURCE_DIR}/shell/MarrowU.ui)
@@ -22,11 +27,11 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${MARROW_SITE_DIR}
   COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:marrow_form_markup> ${form_definition}
           ${CMAKE_CURRENT_LIST_DIR}/site/index.html ${CMAKE_CURRENT_BINARY_DIR}/index.html
-  COMMAND ${MARROW_NODE} ${CMAKE_CURRENT_LIST_DIR}/inline_style.mjs
+  COMMAND ${MARROW_NODE} ${CMAKE_CURRENT_LIST_DIR}/build/inline_style.mjs
           ${CMAKE_CURRENT_BINARY_DIR}/index.html ${window_style} ${MARROW_SITE_DIR}/index.html
   DEPENDS marrow_form_markup ${form_definition} ${CMAKE_CURRENT_LIST_DIR}/site/index.html
-          ${window_style} ${CMAKE_CURRENT_LIST_DIR}/inline_style.mjs
-          ${CMAKE_CURRENT_LIST_DIR}/place.mjs
+          ${window_style} ${CMAKE_CURRENT_LIST_DIR}/build/inline_style.mjs
+          ${CMAKE_CURRENT_LIST_DIR}/build/place.mjs
   COMMENT "Writing the page with the form of ${form_definition}"
   VERBATIM)
 
@@ -50,7 +55,7 @@ foreach(size 192 512)
             ${PROJECT_SOURCE_DIR}/shell/MAINICON.svg
     COMMAND ${MARROW_PLACE} ${CMAKE_CURRENT_BINARY_DIR}/marrow-${size}.png ${plain}
             ${CMAKE_CURRENT_BINARY_DIR}/marrow-maskable-${size}.png ${maskable}
-    DEPENDS ${PROJECT_SOURCE_DIR}/shell/MAINICON.svg ${CMAKE_CURRENT_LIST_DIR}/place.mjs
+    DEPENDS ${PROJECT_SOURCE_DIR}/shell/MAINICON.svg ${CMAKE_CURRENT_LIST_DIR}/build/place.mjs
     COMMENT "Rendering the app's ${size} px icons"
     VERBATIM)
   list(APPEND app_icons ${plain} ${maskable})
@@ -58,9 +63,9 @@ endforeach()
 
 set(site_sources ${CMAKE_CURRENT_LIST_DIR}/site/marrow.css
                  ${CMAKE_CURRENT_LIST_DIR}/site/manifest.webmanifest
-                 ${CMAKE_CURRENT_LIST_DIR}/site/marrow-code.js
-                 ${CMAKE_CURRENT_LIST_DIR}/site/marrow-code.css
-                 ${CMAKE_CURRENT_LIST_DIR}/site/marrow-chain.js)
+                 ${MARROW_LESSON_VIEWER_DIR}/page/marrow-code.js
+                 ${MARROW_LESSON_VIEWER_DIR}/page/marrow-code.css
+                 ${MARROW_LESSON_VIEWER_DIR}/page/marrow-chain.js)
 set(site_placed)
 foreach(source ${site_sources})
   get_filename_component(name ${source} NAME)
@@ -76,23 +81,23 @@ add_custom_command(
           ${MARROW_SITE_DIR}/marrow.wasm ${MARROW_ICON_PNG_32} ${MARROW_SITE_DIR}/marrow-32.png
           ${MARROW_ICON_PNG_128} ${MARROW_SITE_DIR}/marrow-128.png
   DEPENDS marrow ${site_sources} ${MARROW_ICON_PNG_32} ${MARROW_ICON_PNG_128}
-          ${CMAKE_CURRENT_LIST_DIR}/place.mjs
+          ${CMAKE_CURRENT_LIST_DIR}/build/place.mjs
   COMMENT "Making the site in ${MARROW_SITE_DIR}"
   VERBATIM)
 
 # The code panel's text: the program's own sources that each button's click
 # runs, as the compiled objects and the compiler's dependency output say,
-# highlighted here (code/build.mjs, with highlight.js from node_modules/).
+# highlighted here (lesson-viewer/build/code.mjs, with highlight.js from node_modules/).
 set(code_objects $<TARGET_OBJECTS:marrow_program> $<TARGET_OBJECTS:marrow_generic>
                  $<TARGET_OBJECTS:marrow_conversion>)
 add_custom_command(
   OUTPUT ${MARROW_SITE_DIR}/marrow-code.json
   COMMAND ${CMAKE_COMMAND} -E make_directory ${MARROW_SITE_DIR}
-  COMMAND ${MARROW_NODE} ${CMAKE_CURRENT_LIST_DIR}/code/build.mjs --source ${PROJECT_SOURCE_DIR}
+  COMMAND ${MARROW_NODE} ${MARROW_LESSON_VIEWER_DIR}/build/code.mjs --source ${PROJECT_SOURCE_DIR}
           --build ${CMAKE_BINARY_DIR} --form ${form_definition} --nm ${MARROW_LLVM_NM} --objdump
           ${MARROW_LLVM_OBJDUMP} --out ${MARROW_SITE_DIR}/marrow-code.json ${code_objects}
-  DEPENDS ${code_objects} ${form_definition} ${CMAKE_CURRENT_LIST_DIR}/code/build.mjs
-          ${CMAKE_CURRENT_LIST_DIR}/place.mjs ${CMAKE_BINARY_DIR}/compile_commands.json
+  DEPENDS ${code_objects} ${form_definition} ${MARROW_LESSON_VIEWER_DIR}/build/code.mjs
+          ${CMAKE_CURRENT_LIST_DIR}/build/place.mjs ${CMAKE_BINARY_DIR}/compile_commands.json
   COMMENT "Taking the code behind each button from the compiled program"
   COMMAND_EXPAND_LISTS VERBATIM)
 
@@ -112,9 +117,9 @@ if(TARGET lesson_calls)
 endif()
 add_custom_command(
   OUTPUT ${MARROW_SITE_DIR}/sw.js
-  COMMAND ${MARROW_NODE} ${CMAKE_CURRENT_LIST_DIR}/finish_site.mjs ${MARROW_SITE_DIR}
-  DEPENDS ${MARROW_SITE_FILES} ${site_targets} ${CMAKE_CURRENT_LIST_DIR}/finish_site.mjs
-          ${CMAKE_CURRENT_LIST_DIR}/place.mjs
+  COMMAND ${MARROW_NODE} ${CMAKE_CURRENT_LIST_DIR}/build/finish_site.mjs ${MARROW_SITE_DIR}
+  DEPENDS ${MARROW_SITE_FILES} ${site_targets} ${CMAKE_CURRENT_LIST_DIR}/build/finish_site.mjs
+          ${CMAKE_CURRENT_LIST_DIR}/build/place.mjs
   COMMENT "Making the site's service worker and compressed copies"
   VERBATIM)
 add_custom_target(marrow_site ALL DEPENDS ${MARROW_SITE_DIR}/sw.js)

@@ -1,7 +1,8 @@
 #pragma once
 
-// The functions of marrow.js that the C++ side calls: the page's elements by
-// number. Texts are UTF-8, sizes CSS pixels. Only the backend includes this.
+// The functions of the page's JavaScript (page/calls.js) that the C++ side
+// calls: the page's elements by number. Texts are UTF-8, sizes CSS pixels.
+// Only the backend includes this.
 extern "C" {
 int marrow_element_new(int kind, int parent);
 void marrow_element_remove(int id);

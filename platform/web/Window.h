@@ -1,10 +1,10 @@
 #pragma once
 
 // The browser backend's window of a control: an element of the page, known to
-// the C++ side by a number that the JavaScript side (marrow.js) maps to the
-// element. Only the backend includes this header.
+// the C++ side by a number that the JavaScript side (page/elements.js) maps
+// to the element. Only the backend includes this header.
 #include "Forms.h"
-#include "PageNumbers.h" // web::Kind, web::Event: written by the build for marrow.js too
+#include "PageNumbers.h" // web::Kind, web::Event: written by the build for page/ too
 
 #include <functional>
 #include <string>

@@ -28,10 +28,15 @@ set(MARROW_WEB_FORM_TEST_FILTER
 # marrow_form_test_runs(<executable>): each case in a page of Chromium, the
 # driver reaching the page's elements through what the site's page has not
 # (marrow_testing.js), and the numbers of their kinds (PageNumbers.h).
+# The test page has no form written beforehand: its elements' markup is
+# written as they come, by the writer that writes the site's page
+# (written_markup.cpp).
 set(MARROW_TESTING_LIBRARY ${MARROW_BACKEND_DIR}/testing/marrow_testing.js)
 function(marrow_form_test_runs name)
   target_link_libraries(${name} PRIVATE gtest)
-  target_include_directories(${name} PRIVATE ${MARROW_WEB_GENERATED_DIR})
+  target_sources(${name} PRIVATE ${MARROW_BACKEND_DIR}/testing/written_markup.cpp
+                                 ${MARROW_BACKEND_DIR}/WindowMarkup.cpp)
+  target_include_directories(${name} PRIVATE ${MARROW_WEB_GENERATED_DIR} ${MARROW_BACKEND_DIR})
   target_link_options(${name} PRIVATE -sEXIT_RUNTIME=1 -sENVIRONMENT=web -lembind
                       "SHELL:--js-library ${MARROW_TESTING_LIBRARY}")
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${MARROW_TESTING_LIBRARY})

@@ -10,7 +10,7 @@ import { fileURLToPath } from 'node:url';
 import { after, test } from 'node:test';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const script = join(here, '../../platform/web/code/build.mjs');
+const script = join(here, '../../lesson-viewer/build/code.mjs');
 const compiler = process.env.MARROW_CXX ?? 'em++';
 const nm = process.env.MARROW_LLVM_NM ?? 'llvm-nm';
 const objdump = process.env.MARROW_LLVM_OBJDUMP ?? 'llvm-objdump';

@@ -31,7 +31,9 @@ const page_html = `<!doctype html><html lang="en"><head><meta charset="utf-8">
 <title>Marrow tests</title><link rel="stylesheet" href="marrow-window.css">
 <link rel="stylesheet" href="marrow.css"></head>
 <body><main id="desktop"></main>${panel ? '<section id="marrow-code" class="marrow-code" hidden></section>' +
-                                         '<script src="marrow-code.js" defer></script>' : ''}<script>
+  // As the site's page starts it, with what the program tells of a memo line.
+  '<script type="module">import("./marrow-code.js").then((panel) => panel.start(Module.lineSites));</script>'
+  : ''}<script>
 var Module = {
   arguments: ${JSON.stringify(args)},
   print: function (text) { console.log(text); },

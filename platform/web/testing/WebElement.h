@@ -3,7 +3,7 @@
 #include "Controls.h"
 
 // The element behind a control, for code that drives the browser backend's
-// page directly (its tests): the number under which marrow.js knows it
+// page directly (its tests): the number under which the page knows it
 // (element(id) of marrow_testing.js's hooks), 0 once the element is gone.
 int WebElement(const TControl& control);
 

@@ -33,7 +33,7 @@ export function rectangles() {
 export function expectedLines() {
   const program = process.env.MARROW_EXPECTED_LINES ??
                   join(top, 'build-web/tests/web/expected_lines_json.js');
-  return JSON.parse(execFileSync(join(top, 'platform/web/node.sh'), [program], { encoding: 'utf8' }));
+  return JSON.parse(execFileSync(join(top, 'platform/web/build/node.sh'), [program], { encoding: 'utf8' }));
 }
 
 // Debian's Chromium (no browser is downloaded); options as Playwright takes them.

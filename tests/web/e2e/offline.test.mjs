@@ -10,7 +10,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { expectedLines, formShown, launchPersistent, sites, startSite,
          watchErrors } from './harness.mjs';
-import { finish } from '../../../platform/web/finish_site.mjs';
+import { finish } from '../../../platform/web/build/finish_site.mjs';
 
 const profile = mkdtempSync(join(tmpdir(), 'marrow-profile-'));
 // A copy of the site, which the last test builds anew.

@@ -1,6 +1,7 @@
-// Writes the page with the form already in it: the elements that marrow.js
-// makes for the form definition, as HTML, so that the browser paints the form
-// before the module has arrived; the program takes them over when it starts.
+// Writes the page with the form already in it: the elements that the page's
+// script takes over for the form definition, as HTML, so that the browser
+// paints the form before the module has arrived; the program takes them over
+// when it starts.
 // Usage (under Node.js): form_markup <definition.ui> <page template> <page>
 // The template's line "<!-- the form -->" is replaced by the form, and its
 // "<title>Marrow</title>" by the form's caption and the program's name.
@@ -9,6 +10,7 @@
 // lays them out, for the browser tests.
 #include "FormDefinition.h"
 #include "Scaling.h"
+#include "WindowMarkup.h"
 
 #include <cstdio>
 #include <fstream>
@@ -17,6 +19,11 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+
+using web::ButtonMarkup;
+using web::Escaped;
+using web::MemoMarkup;
+using web::WindowMarkup;
 
 namespace {
 
@@ -30,30 +37,6 @@ std::string Read(const char* path)
     if (!file)
         throw std::runtime_error(std::string("cannot read ") + path);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-std::string Escaped(std::string_view text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
 }
 
 std::string Number(double value)
@@ -83,10 +66,10 @@ std::string Box(const ControlDefinition& control, int resolution)
            "; height: " + px(box.height);
 }
 
-// The form as marrow.js builds it (makeForm, makeMemo, makeButton) and as the
-// program then sets it up (names, bounds, texts, font, colour). Each element
-// that the program takes over carries data-marrow-early: "form", or the
-// control's place in the order of creation.
+// The form as the page's script takes it over and as the program then sets
+// it up (names, bounds, texts, font, colour), in the markup's one shape
+// (WindowMarkup.h). Each element that the program takes over carries
+// data-marrow-early: "form", or the control's place in the order of creation.
 std::string Markup(const FormDefinition& form)
 {
     const int ppi = form.pixels_per_inch;
@@ -109,20 +92,7 @@ std::string Markup(const FormDefinition& form)
     if (form.font_height && *form.font_height < 0)
         frame_style +=
             "; font-size: " + Number(-*form.font_height * 1.0 * css_resolution / ppi) + "px";
-    const std::string caption = Escaped(form.caption.value_or(""));
-    std::ostringstream out;
-    out << "<section class=\"marrow-window\" data-marrow-early=\"form\" "
-           "aria-labelledby=\"marrow-caption-early\" style=\""
-        << frame_style << "\">\n"
-        << "<div class=\"marrow-titlebar\"><img class=\"marrow-icon\" alt=\"\" "
-           "src=\"marrow-32.png\"><h1 class=\"marrow-caption\" id=\"marrow-caption-early\">"
-        << caption
-        << "</h1><button type=\"button\" class=\"marrow-close\" aria-label=\"Close\">"
-           "&#x2715;</button></div>\n"
-        << "<div class=\"marrow-client\" id=\"" << Escaped(form.name)
-        << "\" style=\"width: " << px(form.client_width) << "; height: " << px(form.client_height)
-        << "; background-color: " << (form.color == "clBtnFace" ? "ButtonFace" : "Canvas")
-        << "\">\n";
+    std::string controls;
     int created = 0;
     for (const ControlDefinition& control : form.controls) {
         std::string style = Box(control, ppi);
@@ -133,21 +103,23 @@ std::string Markup(const FormDefinition& form)
         const std::string common = "data-marrow-early=\"" + std::to_string(created++) + "\" id=\"" +
                                    Escaped(control.name) + "\" style=\"" + style + "\"";
         const std::string text = Escaped(control.text.value_or(""));
-        // The parser drops a line break that follows <textarea>: one is put
-        // there, so that a text that starts with a line break keeps it.
         if (control.class_name == "TMemo")
-            out << "<textarea class=\"marrow-memo\" " << common << " spellcheck=\"false\" "
-                << "autocomplete=\"off\" aria-label=\"" << Escaped(control.name) << "\">\n"
-                << text << "</textarea>\n";
+            controls += MemoMarkup(common + " aria-label=\"" + Escaped(control.name) + "\"", text);
         else if (control.class_name == "TButton")
-            out << "<button type=\"button\" class=\"marrow-button\" " << common
-                << "><span class=\"marrow-button-text\">" << text << "</span></button>\n";
+            controls += ButtonMarkup(common, text);
         else
             throw std::runtime_error("control " + control.name + " is of the unknown class " +
                                      control.class_name);
     }
-    out << "</div>\n</section>";
-    return out.str();
+    const std::string frame = "data-marrow-early=\"form\" "
+                              "aria-labelledby=\"marrow-caption-early\" style=\"" +
+                              frame_style + "\"";
+    const std::string client =
+        "id=\"" + Escaped(form.name) + "\" style=\"width: " + px(form.client_width) +
+        "; height: " + px(form.client_height) +
+        "; background-color: " + (form.color == "clBtnFace" ? "ButtonFace" : "Canvas") + "\"";
+    return WindowMarkup(frame, "id=\"marrow-caption-early\"", Escaped(form.caption.value_or("")),
+                        client, controls);
 }
 
 std::string JsonString(std::string_view text)

@@ -10,7 +10,7 @@
 // the project headers it includes, from the compiler's own dependency output
 // (a -MM run of the very command that compiled it, from compile_commands.json).
 //
-// Usage: node build.mjs --source <dir> --build <dir> --form <file.ui>
+// Usage: node code.mjs --source <dir> --build <dir> --form <file.ui>
 //            --nm <llvm-nm> --objdump <llvm-objdump> --out <json> <object>...
 // The objects are those of the program's own code (not the layer's).
 import { execFileSync } from 'node:child_process';
@@ -19,7 +19,7 @@ import { dirname, isAbsolute, join, relative, resolve, sep } from 'node:path';
 import { parseArgs } from 'node:util';
 import hljs from 'highlight.js/lib/core';
 import cpp from 'highlight.js/lib/languages/cpp';
-import { writeWhole } from '../place.mjs';
+import { writeWhole } from '../../platform/web/build/place.mjs';
 
 const run = (program, args) =>
   execFileSync(program, args, { encoding: 'utf8', maxBuffer: 64 << 20 });

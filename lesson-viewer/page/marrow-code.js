@@ -1,14 +1,15 @@
 // The code panel beside the window: after each click, the source files that
 // the click ran (marrow-code.json, made at build time from the very files
-// compiled, highlighted there). It knows the program only by the page: it
-// starts once the program has shown its form, and follows clicks on the
-// buttons by their ids. It waits for the form's first frame before it loads
-// anything, so the form is never later for it.
+// compiled, highlighted there). The page starts it once the program runs,
+// handing it what the program tells of a memo's lines (lineSites: a memo's
+// element to {siteOf(line), linesOf(file, line)}, or null); else it knows the
+// program only by the page: it shows once the program's form does, and
+// follows clicks on the buttons by their ids. It waits for the form's first
+// frame before it loads anything, so the form is never later for it.
 //
 // Once the browser is idle after that, marrow-chain.js comes: each memo
 // line to the code that appended it, and the hints after the calls.
-(function () {
-  'use strict';
+export function start(lineSites) {
   var panel = document.getElementById('marrow-code');
   if (!panel)
     return;
@@ -22,7 +23,7 @@
   function formFrame() {
     var form = document.getElementById('Form1');
     var frame = form && form.closest('.marrow-window');
-    return frame && !frame.hidden && window.Module && Module.calledRun ? frame : null;
+    return frame && !frame.hidden ? frame : null;
   }
 
   // Beside the window where the page is wide enough for the code, below it
@@ -363,7 +364,7 @@
   function api() {
     return {
       panel: panel, file: file, chain: chain, data: data, element: element,
-      lineElements: lineElements, open: open, failed: failed,
+      lineElements: lineElements, open: open, failed: failed, lineSites: lineSites,
       shown: function () { return shown; },
       selected: function () {
         var tab = tabs.filter(function (one) { return one.getAttribute('aria-selected') === 'true'; })[0];
@@ -380,17 +381,14 @@
     };
   }
   function loadChain() {
-    var script = document.createElement('script');
-    script.src = 'marrow-chain.js';
-    script.onload = function () {
+    // Without it (not to be had) the panel goes on as it is.
+    import(new URL('marrow-chain.js', import.meta.url)).then(function (loaded) {
       try {
-        if (typeof window.marrowChain === 'function')
-          extension = window.marrowChain(api());
+        extension = loaded.chain(api());
       } catch (error) {
         failed(error.message);
       }
-    };
-    document.head.append(script);
+    }, function () {});
   }
   function start() {
     var frame = formFrame();
@@ -421,4 +419,4 @@
     watch.observe(document.body, { childList: true, subtree: true, attributes: true,
                                    attributeFilter: ['hidden'] });
   }
-})();
+}

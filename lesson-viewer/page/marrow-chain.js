@@ -1,19 +1,19 @@
 // A memo line to the code that appended it, in the code panel
 // (marrow-code.js loads this once the browser is idle after the panel's
 // own): a click on the line, or Alt+Enter on the caret's line, shows its
-// site (the memo knows it: marrowSiteOf, marrow.js), the calls from the
+// site (the program tells it: panel.lineSites), the calls from the
 // button's handler down to it, and what the compiler made of the calls on
 // the way (lesson-calls.json, made at build time from the compiler's own view
 // of the lesson). Back the other way, a line of code marks the memo lines it
 // appended. Each call in the code carries the functions it called as a hint
 // after it, drawn beside the text, not in it.
-window.marrowChain = function (panel) {
-  'use strict';
+export function chain(panel) {
   var data = panel.data;
   var element = panel.element;
   var failed = panel.failed;
   var open = panel.open;
   var chain = panel.chain;
+  var lineSites = panel.lineSites;
   var said = panel.panel.querySelector('.marrow-code-said');
   var calls = null; // lesson-calls.json, indexed (index); null until loaded
   var callsFailed = null; // why it could not be had
@@ -146,7 +146,7 @@ window.marrowChain = function (panel) {
   // Shows the chain of a memo's line: its site opened and highlighted, the
   // calls from the handler down to it, and what ran since the line before.
   function point(memo, line) {
-    var site = memo.marrowSiteOf(line);
+    var site = lineSites(memo).siteOf(line);
     var text = memoLine(memo, line);
     var title = element('h3', 'marrow-code-chain-title');
     var label = 'Line ' + (line + 1) + ' of ' + memo.id + ', \u201c' + text + '\u201d';
@@ -231,9 +231,10 @@ window.marrowChain = function (panel) {
   // and in view.
   function markMemo(name, line) {
     var memo = document.querySelector('.marrow-window textarea');
-    if (!memo || !memo.marrowLinesOf)
+    var sites = memo && lineSites(memo);
+    if (!sites)
       return;
-    var found = memo.marrowLinesOf(name, line);
+    var found = sites.linesOf(name, line);
     var runs = [];
     found.forEach(function (at) {
       var last = runs[runs.length - 1];
@@ -318,7 +319,7 @@ window.marrowChain = function (panel) {
   }
   function memoOf(target) {
     return target && target.tagName === 'TEXTAREA' && target.closest('.marrow-window') &&
-           target.marrowSiteOf ? target : null;
+           lineSites(target) ? target : null;
   }
   document.addEventListener('click', function (event) {
     try {
@@ -408,4 +409,4 @@ window.marrowChain = function (panel) {
       });
     },
   };
-};
+}

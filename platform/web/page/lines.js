@@ -1,0 +1,91 @@
+// The program's lines in a memo: held back until the browser's next frame
+// (item.pending), then put in at once, and the memo shown at its end.
+mergeInto(LibraryManager.library, {
+  $MarrowLines__deps: ['$MarrowKind', '$MarrowElements', '$MarrowSites'],
+  $MarrowLines: {
+    paintRequested: false,
+    paintTimer: null,
+    watchingVisibility: false,
+    // While the page is hidden no animation frame comes: the lines held back
+    // are put in after this long instead, so that they never pile up.
+    HIDDEN_FLUSH_MS: 100,
+
+    // A memo's new text: nothing held back, the caret at its beginning.
+    reset: function (item) {
+      item.pending = [];
+      item.scroll = false;
+    },
+    append: function (item, text, site) {
+      item.pending.push(text);
+      MarrowSites.held(item, site);
+      ++MarrowElements.appended;
+      MarrowLines.request();
+    },
+
+    // Puts the lines held back at the end of the memo's text: one change of
+    // the text, which keeps the user's selection and caret and is not part of
+    // the user's undo. A caret, or a selection's end, at the very end of the
+    // text follows the new lines, as in a log.
+    flush: function (item) {
+      if (!item.pending || item.pending.length === 0)
+        return;
+      var text = item.pending.join('');
+      var memo = item.element;
+      MarrowSites.appended(item, memo.value);
+      item.pending = [];
+      var end = memo.value.length;
+      var start = memo.selectionStart;
+      var atEnd = memo.selectionEnd === end;
+      var direction = memo.selectionDirection;
+      memo.setRangeText(text, end, end, 'preserve');
+      if (atEnd)
+        memo.setSelectionRange(start === end ? memo.value.length : start, memo.value.length,
+                               direction);
+      item.scroll = true;
+      item.known = memo.value;
+      item.typing = null;
+    },
+    flushAll: function () {
+      MarrowElements.of(MarrowKind.Memo).forEach(MarrowLines.flush);
+    },
+    // The browser's next frame: the memos' lines held back go in, and a memo
+    // that got lines shows its end.
+    paint: function () {
+      MarrowLines.paintRequested = false;
+      clearTimeout(MarrowLines.paintTimer);
+      MarrowLines.paintTimer = null;
+      MarrowElements.of(MarrowKind.Memo).forEach(function (item) {
+        MarrowLines.flush(item);
+        if (item.scroll) {
+          item.scroll = false;
+          item.element.scrollTop = item.element.scrollHeight;
+        }
+      });
+    },
+    request: function () {
+      if (!MarrowLines.watchingVisibility) {
+        MarrowLines.watchingVisibility = true;
+        document.addEventListener('visibilitychange', MarrowLines.whileHidden);
+      }
+      if (MarrowLines.paintRequested)
+        return;
+      MarrowLines.paintRequested = true;
+      requestAnimationFrame(MarrowLines.paint);
+      MarrowLines.whileHidden();
+    },
+    whileHidden: function () {
+      if (document.hidden && MarrowLines.paintRequested && MarrowLines.paintTimer === null)
+        MarrowLines.paintTimer = setTimeout(MarrowLines.paint, MarrowLines.HIDDEN_FLUSH_MS);
+    },
+    count: function (item) {
+      MarrowLines.flush(item);
+      var text = item.element.value;
+      if (text === '')
+        return 0;
+      var lines = 1;
+      for (var at = text.indexOf('\n'); at !== -1; at = text.indexOf('\n', at + 1))
+        ++lines;
+      return lines;
+    },
+  },
+});
