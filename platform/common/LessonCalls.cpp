@@ -59,12 +59,14 @@ public:
         return text;
     }
 
-    // An index: a whole number, 0 or more (JSON keeps negative ones apart).
-    std::size_t Id() const
+    // An index: a whole number, 0 or more (the reader keeps a negative one
+    // apart, as a signed number), at its full width: on a 32-bit target a
+    // size_t would wrap it round into a table.
+    std::uint64_t Id() const
     {
         if (!value_.is_number_unsigned())
             Refuse("not a whole number of 0 or more");
-        return value_.get<std::size_t>();
+        return value_.get<std::uint64_t>();
     }
 
     // A line, counted from 1.
@@ -94,11 +96,11 @@ constexpr std::string_view kinds[] = {"plain", "member", "instantiation", "speci
 // An id that names one of the count entries of a table.
 std::size_t IdOf(const Member& member, std::size_t count, const char* entries)
 {
-    const std::size_t id = member.Id();
+    const std::uint64_t id = member.Id();
     if (id >= count)
         member.Refuse(std::to_string(id) + " names none of the " + std::to_string(count) + ' ' +
                       entries);
-    return id;
+    return static_cast<std::size_t>(id);
 }
 
 std::vector<std::size_t> IdsOf(const Member& list, std::size_t count, const char* entries)
