@@ -22,6 +22,13 @@ set(MARROW_LESSON_CALLS_TOOL ${PROJECT_SOURCE_DIR}/tools/calls/calls.mjs)
 set(MARROW_LESSON_DIRS shell generic conversion)
 
 find_program(MARROW_NODE node REQUIRED)
+# The tool checks what it writes against the schema beside it, with ajv from
+# node_modules/ (npm ci, scripts/install-deps.sh).
+set(MARROW_LESSON_CALLS_SCHEMA ${PROJECT_SOURCE_DIR}/tools/calls/lesson-calls.schema.json)
+if(NOT EXISTS ${PROJECT_SOURCE_DIR}/node_modules/ajv/package.json)
+  message(FATAL_ERROR "node_modules/ajv is missing, which tools/calls/calls.mjs checks its data with: "
+                      "scripts/install-deps.sh installs it (npm ci)")
+endif()
 # The dumping compiler of a GNU build; em++ and clang++ builds bring their own.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   find_program(MARROW_LESSON_CALLS_CLANGXX clang++ REQUIRED)
@@ -44,7 +51,8 @@ function(marrow_lesson_calls)
     OUTPUT ${MARROW_LESSON_CALLS_JSON}
     COMMAND ${MARROW_NODE} ${MARROW_LESSON_CALLS_TOOL} --source ${PROJECT_SOURCE_DIR} --build ${PROJECT_BINARY_DIR}
             --form ${form} --out ${MARROW_LESSON_CALLS_JSON} ${lesson_options}
-    DEPENDS ${inputs} ${form} ${MARROW_LESSON_CALLS_TOOL} ${PROJECT_BINARY_DIR}/compile_commands.json
+    DEPENDS ${inputs} ${form} ${MARROW_LESSON_CALLS_TOOL} ${MARROW_LESSON_CALLS_SCHEMA}
+            ${PROJECT_BINARY_DIR}/compile_commands.json
     COMMENT "Reading what the compiler made of the lesson's calls"
     VERBATIM)
   add_custom_target(lesson_calls ALL DEPENDS ${MARROW_LESSON_CALLS_JSON})

@@ -120,6 +120,35 @@ Tags ScanTags(std::string_view text)
     return open.empty() ? Tags::Balanced : Tags::NotJudged;
 }
 
+// Whether text is UTF-8, decoded point by point from the encoding's bits (not
+// from the reader's table of byte ranges): each point in its shortest form,
+// none a surrogate, none past U+10FFFF.
+bool WellFormedUtf8(std::string_view text)
+{
+    constexpr std::uint32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x06 ? 2
+                                   : (lead >> 4) == 0x0E ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
+        if (length == 0 || at + length > text.size())
+            return false;
+        std::uint32_t point = length == 1 ? lead : lead & (0x7FU >> length);
+        for (std::size_t i = 1; i < length; ++i) {
+            const auto next = static_cast<unsigned char>(text[at + i]);
+            if ((next >> 6) != 0x02)
+                return false;
+            point = point << 6 | (next & 0x3FU);
+        }
+        if (point < shortest[length] || (point >= 0xD800 && point <= 0xDFFF) || point > 0x10FFFF)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -129,10 +158,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         definition = ReadFormDefinition(input);
     } catch (const std::runtime_error& error) {
-        require(std::string_view(error.what()).starts_with("cannot be read: "),
+        const std::string_view message = error.what();
+        require(message.starts_with("cannot be read: "),
                 "a refusal says that the definition cannot be read", input);
+        require(message.starts_with("cannot be read: invalid UTF-8") != WellFormedUtf8(input),
+                "text refused as not UTF-8 exactly when it is not", input);
         return 0;
     }
+    require(WellFormedUtf8(input), "what is accepted is UTF-8", input);
     require(ScanTags(input) != Tags::Mismatched, "a closing tag that names another element refused",
             input);
     require(definition.client_width >= 0 && definition.client_height >= 0,

@@ -13,8 +13,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   # renders the SVG icon at build time: the desktop's PNG icons and the Windows .ico
   librsvg2-bin icoutils
-  # the program's one library dependency
-  libboost-dev
+  # Boost, the program's one library dependency; JSON for Modern C++, which
+  # the layer reads the calls' data with
+  libboost-dev nlohmann-json3-dev
   # tests, benchmarks, fuzzing
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format git
   # a real X server for the window, and the tools that look at it
@@ -66,8 +67,9 @@ missing_locales=()
 for name in "${test_locales[@]}"; do
   locale -a 2>/dev/null | grep -qx "$name.utf8" || missing_locales+=("$name")
 done
-# The browser tests' tools from the npm registry, as package-lock.json pins
-# them (playwright-core drives Debian's Chromium: no browser is downloaded);
+# The browser tests' tools and the calls tool's schema validator (ajv) from
+# the npm registry, as package-lock.json pins them (playwright-core drives
+# Debian's Chromium: no browser is downloaded);
 # again only when the lock file changed since the last install.
 # Run at the top of the tree.
 npm_tools() {

@@ -73,6 +73,22 @@ TEST(ReadFormDefinition, LeavesWhatIsNotGivenAtItsDefault)
     EXPECT_TRUE(form.tab_order.empty());
 }
 
+// A form whose caption, on line 4, is Form and then the given bytes.
+std::string Captioned(const std::string& bytes)
+{
+    return Ui("\n  <property name=\"windowTitle\"><string>Form" + bytes + "</string></property>");
+}
+
+// Each sequence at the bounds of the ranges that UTF-8 encodes: U+007F, U+0080,
+// U+07FF, U+0800, U+D7FF and U+E000 (either side of the surrogates), U+FFFF,
+// U+10000 and U+10FFFF.
+TEST(ReadFormDefinition, TakesEveryWellFormedUtf8SequenceAsItIs)
+{
+    const std::string bytes = "\x7f\xc2\x80\xdf\xbf\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80"
+                              "\xef\xbf\xbf\xf0\x90\x80\x80\xf4\x8f\xbf\xbf";
+    EXPECT_EQ(ReadFormDefinition(Captioned(bytes)).caption, "Form" + bytes);
+}
+
 struct Unreadable
 {
     const char* name;
@@ -114,7 +130,28 @@ INSTANTIATE_TEST_SUITE_P(
         Unreadable{"GeometryWithoutHeight",
                    Ui(R"(<property name="geometry"><rect><x>0</x><y>0</y><width>1</width>
 </rect></property>)"),
-                   "cannot be read: the geometry of Form1 has no height"}),
+                   "cannot be read: the geometry of Form1 has no height"},
+        // Not UTF-8: the first byte that no well-formed sequence holds there.
+        Unreadable{"StrayByte", Captioned("\xff"),
+                   "cannot be read: invalid UTF-8 (byte 0xff) at line 4"},
+        Unreadable{"LoneContinuationByte", Captioned("\x80"),
+                   "cannot be read: invalid UTF-8 (byte 0x80) at line 4"},
+        Unreadable{"OverlongTwoBytes", Captioned("\xc1\xbf"),
+                   "cannot be read: invalid UTF-8 (byte 0xc1) at line 4"},
+        Unreadable{"OverlongThreeBytes", Captioned("\xe0\x9f\xbf"),
+                   "cannot be read: invalid UTF-8 (byte 0xe0) at line 4"},
+        Unreadable{"OverlongFourBytes", Captioned("\xf0\x8f\xbf\xbf"),
+                   "cannot be read: invalid UTF-8 (byte 0xf0) at line 4"},
+        Unreadable{"Surrogate", Captioned("\xed\xa0\x80"),
+                   "cannot be read: invalid UTF-8 (byte 0xed) at line 4"},
+        Unreadable{"PastU10FFFF", Captioned("\xf4\x90\x80\x80"),
+                   "cannot be read: invalid UTF-8 (byte 0xf4) at line 4"},
+        Unreadable{"LeadBeyondF4", Captioned("\xf5\x80\x80\x80"),
+                   "cannot be read: invalid UTF-8 (byte 0xf5) at line 4"},
+        Unreadable{"TruncatedBeforeTheTag", Captioned("\xe2\x82"),
+                   "cannot be read: invalid UTF-8 (byte 0xe2) at line 4"},
+        Unreadable{"TruncatedAtTheEnd", "<ui/>\n\xf0\x9f\x98",
+                   "cannot be read: invalid UTF-8 (byte 0xf0) at line 2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -44,3 +44,18 @@ function(marrow_discover_tests name label)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
                        PROPERTIES LABELS ${label} ENVIRONMENT "${MARROW_TEST_ENVIRONMENT}")
 endfunction()
+
+# marrow_test(<executable> <label> <sources...>): plain units with GoogleTest's
+# main. How they run is the backend's: its marrow_test_runs(<executable>
+# <label>) where it defines one (tests/<backend>/Tests.cmake), else one CTest
+# test per case here.
+function(marrow_test name label)
+  add_executable(${name} ${ARGN})
+  marrow_gtest_header_for(${name})
+  target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  if(COMMAND marrow_test_runs)
+    marrow_test_runs(${name} ${label})
+  else()
+    marrow_discover_tests(${name} ${label})
+  endif()
+endfunction()

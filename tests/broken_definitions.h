@@ -62,6 +62,9 @@ inline const std::vector<Case> cases{
      "cannot be read: the width of Button_1_1 is negative: -75"},
     {"NegativeControlHeight", Replacing("<height>233</height>", "<height>-1</height>"),
      "cannot be read: the height of Memo1 is negative: -1"},
+    // A stray byte in the caption: read as text, it would be U+FFFD.
+    {"NotUtf8", Replacing("<string>Form1</string>", "<string>Form\xff</string>"),
+     "cannot be read: invalid UTF-8 (byte 0xff) at line 14"},
     {"OtherFormClass", Replacing(R"(class="TForm1")", R"(class="TForm2")"),
      "it describes a TForm2, not a TForm1"},
     {"UnknownControlClass", Replacing(R"(class="TMemo")", R"(class="TListBox")"),

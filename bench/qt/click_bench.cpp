@@ -175,8 +175,7 @@ namespace {
 
 int Run(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::OffscreenUnlessChosen();
     QApplication toolkit(argc, argv);
     bench::Stage on_stage;
     stage = &on_stage;

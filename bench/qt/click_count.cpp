@@ -29,8 +29,7 @@ int Run(int argc, char* argv[])
         std::fprintf(stderr, "lines and clicks must be positive\n");
         return 2;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::OffscreenUnlessChosen();
     QApplication toolkit(argc, argv);
     bench::Stage stage;
     stage.Fill(lines);

@@ -8,6 +8,7 @@
 // memo (no scroll bars, wrapped at the widget's width, same size and font), in
 // a window of its own, and start, as the memo does, scrolled to the end.
 #include "shell/MarrowU.h"
+#include "started_form.h"
 #include "tests/qt/expected_qt.h"
 
 #include <QtWidget.h>
@@ -147,8 +148,7 @@ class Stage
 public:
     Stage()
     {
-        Application->CreateForm(&Form1);
-        Form1->Show();
+        StartForm();
         window_.setFont(QtWidget(*Form1)->font());
         window_.resize(426, 251);
         bare_ = new QPlainTextEdit(&window_);

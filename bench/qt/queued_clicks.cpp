@@ -7,6 +7,7 @@
 // Built twice: with the lines' sites, and with MARROW_NO_LINE_SITES (the
 // floor), each checking that it is what it says.
 #include "shell/MarrowU.h"
+#include "started_form.h"
 #include "tests/guarded_main.h"
 
 #include <MemoLines.h>
@@ -35,13 +36,10 @@ void PostClick(QWidget* button)
 
 int Run(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::OffscreenUnlessChosen();
     QApplication toolkit(argc, argv);
     const int clicks = argc > 1 ? std::atoi(argv[1]) : 10000;
-    Application->CreateForm(&Form1);
-    Form1->Show();
-    QCoreApplication::processEvents();
+    bench::StartForm();
     auto* memo = static_cast<QPlainTextEdit*>(QtWidget(*Form1->Memo1));
     const int lines = 1 + 25 * clicks;
 

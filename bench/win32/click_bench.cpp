@@ -19,10 +19,10 @@
 //     one subject, clicked until its memo holds <lines> lines; prints the
 //     growth of the process's commit charge and working set per line (Wine
 //     reports both from the resident set).
+#include "started_form.h"
 #include "tests/guarded_main.h"
 #include "tests/win32/program_and_system.h"
 
-#include <commctrl.h>
 #include <psapi.h>
 
 #include <algorithm>
@@ -35,16 +35,8 @@
 
 namespace {
 
-void Settle(HWND window)
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    GdiFlush();
-}
+using bench::Seconds;
+using bench::Settle;
 
 // The plain Win32 program: the joined lines go in with one replace.
 struct Floor
@@ -141,18 +133,6 @@ void Click(const Subject& subject)
     Settle(subject.window);
 }
 
-double Seconds()
-{
-    static const double frequency = [] {
-        LARGE_INTEGER value;
-        QueryPerformanceFrequency(&value);
-        return static_cast<double>(value.QuadPart);
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / frequency;
-}
-
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -207,16 +187,10 @@ int Run(int argc, char* argv[])
     if (argc < 4)
         return Usage();
     const std::string mode = argv[1];
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&controls);
-
-    Application->Initialize();
-    Application->CreateForm(&Form1);
-    Form1->Show();
+    bench::StartForm();
     HWND form = Hwnd(*Form1);
     HWND memo = Hwnd(*Form1->Memo1);
     HWND marrow_button = Hwnd(*Form1->Button_1_2);
-    Settle(form);
 
     // The click's lines, as Marrow makes them.
     const int before = GetWindowTextLengthW(memo);

@@ -8,10 +8,9 @@
 //   sites_bench.exe <clicks>   prints "<seconds> <CPU seconds>": the time
 //   passed, and the process's own time on the processor, which others' load
 //   on the machine changes less
+#include "started_form.h"
 #include "tests/guarded_main.h"
 #include "tests/win32/program_and_system.h"
-
-#include <commctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,21 +18,8 @@
 
 namespace {
 
-void Settle(HWND window)
-{
-    ProcessWaitingMessages();
-    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    GdiFlush();
-}
-
-double Seconds()
-{
-    LARGE_INTEGER frequency;
-    LARGE_INTEGER now;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+using bench::Seconds;
+using bench::Settle;
 
 double CpuSeconds()
 {
@@ -57,16 +43,9 @@ int Run(int argc, char* argv[])
         std::fprintf(stderr, "usage: sites_bench <clicks>\n");
         return 2;
     }
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&controls);
-    Application->Initialize();
-    Application->CreateForm(&Form1);
-    Form1->Show();
+    bench::StartForm();
     HWND form = Hwnd(*Form1);
     HWND button = Hwnd(*Form1->Button_1_2);
-    SetActiveWindow(form);
-    SetFocus(Hwnd(*Form1->Memo1));
-    Settle(form);
 
     const double start = Seconds();
     const double cpu_start = CpuSeconds();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 
@@ -17,6 +18,62 @@ using Node = xml::xml_node<char>;
 [[noreturn]] void Unreadable(const std::string& why)
 {
     throw std::runtime_error("cannot be read: " + why);
+}
+
+// The line, counted from 1, of the byte at `at`: where a refusal points.
+std::string LineAt(std::string_view text, std::size_t at)
+{
+    const auto end = text.begin() + static_cast<std::ptrdiff_t>(std::min(at, text.size()));
+    return "line " + std::to_string(1 + std::count(text.begin(), end, '\n'));
+}
+
+// The length of the well-formed UTF-8 sequence that text starts with, 0 where
+// there is none. The ranges are Unicode's table of well-formed sequences: a
+// second byte narrower after E0 and F0 (no overlong forms), ED (no
+// surrogates) and F4 (nothing past U+10FFFF); C0, C1 and F5 to FF lead none.
+std::size_t SequenceLength(std::string_view text)
+{
+    const auto byte = [&](std::size_t i) {
+        return i < text.size() ? static_cast<unsigned char>(text[i]) : 0x100U;
+    };
+    const unsigned lead = byte(0);
+    if (lead < 0x80)
+        return 1;
+    std::size_t length = 0;
+    unsigned low = 0x80;
+    unsigned high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : low;
+        high = lead == 0xED ? 0x9F : high;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : low;
+        high = lead == 0xF4 ? 0x8F : high;
+    } else {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i, low = 0x80, high = 0xBF)
+        if (byte(i) < low || byte(i) > high)
+            return 0;
+    return length;
+}
+
+// The definition's text is UTF-8, as its declaration says: a stray byte would
+// reach a caption as a replacement character.
+void RequireUtf8(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = SequenceLength(text.substr(at));
+        if (length == 0) {
+            char byte[5];
+            std::snprintf(byte, sizeof byte, "0x%02x", static_cast<unsigned char>(text[at]));
+            Unreadable("invalid UTF-8 (byte " + std::string(byte) + ") at " + LineAt(text, at));
+        }
+        at += length;
+    }
 }
 
 std::string Attribute(const Node& element, const char* name)
@@ -128,6 +185,7 @@ Properties ReadProperties(const Node& widget, const std::string& widget_name)
 
 FormDefinition ReadFormDefinition(std::string_view text)
 {
+    RequireUtf8(text);
     // Parsed in place: a copy of the text, ended by a NUL as the parser wants.
     std::string buffer(text);
     const auto document = std::make_unique<xml::xml_document<char>>();
@@ -136,10 +194,10 @@ FormDefinition ReadFormDefinition(std::string_view text)
         // a typing error, not a width.
         document->parse<xml::parse_validate_closing_tags>(buffer.data());
     } catch (const xml::parse_error& error) {
-        const char* begin = buffer.data();
         const char* where = error.where<char>();
-        const auto line = 1 + std::count(begin, where != nullptr ? where : begin, '\n');
-        Unreadable(std::string(error.what()) + " at line " + std::to_string(line));
+        Unreadable(
+            std::string(error.what()) + " at " +
+            LineAt(buffer, where != nullptr ? static_cast<std::size_t>(where - buffer.data()) : 0));
     }
     const Node* ui = document->first_node("ui");
     if (ui == nullptr)

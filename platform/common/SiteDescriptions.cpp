@@ -1,147 +1,42 @@
 #include "CodeSites.h"
+#include "LessonCalls.h"
 #include "Resources.h"
 
-// Boost 1.74's JSON reader includes the old <boost/bind.hpp>, which announces
-// its deprecation at every compile unless told to keep its placeholders.
-#define BOOST_BIND_GLOBAL_PLACEHOLDERS
-#include <boost/property_tree/json_parser.hpp>
-#include <boost/property_tree/ptree.hpp>
-
 #include <algorithm>
-#include <charconv>
 #include <cstddef>
 #include <exception>
-#include <map>
-#include <sstream>
-#include <stdexcept>
-#include <system_error>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
-// What the build read from the compiler's AST about the program's calls: the
-// resource LESSON_CALLS, JSON that the build's tool wrote (its format is the
-// tool's: functions, calls, the sites that append a line, the handlers).
-struct Function
+using Function = LessonCalls::Function;
+using Call = LessonCalls::Call;
+using Site = LessonCalls::Site;
+
+// The resource LESSON_CALLS, read once, or why it could not be: a program
+// built without it describes its sites by file and line alone, one with data
+// that does not fit says so under each.
+struct Lesson
 {
-    std::string name;
-    std::string type;
-    std::string kind;
+    LessonCalls calls;
+    std::string error;
 };
 
-struct Call
+const Lesson& Data()
 {
-    std::string file;
-    int line = 0;
-    std::size_t caller = 0;
-    std::size_t callee = 0;
-    std::vector<std::size_t> beat;
-    bool through = false;
-};
-
-struct Site
-{
-    std::vector<std::vector<std::size_t>> chains;
-    std::vector<std::size_t> since;
-};
-
-struct Calls
-{
-    std::vector<Function> functions;
-    std::vector<Call> calls;
-    std::map<std::pair<std::string, int>, Site> sites;
-};
-
-using boost::property_tree::ptree;
-
-// The reader keeps every value as text: numbers read here, as the tool wrote
-// them (digits alone).
-std::size_t Number(const ptree& value)
-{
-    const std::string& text = value.data();
-    std::size_t number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size())
-        throw std::invalid_argument("not a number: " + text);
-    return number;
-}
-
-int Line(const ptree& entry)
-{
-    return static_cast<int>(Number(entry.get_child("line")));
-}
-
-std::vector<std::size_t> Ids(const ptree& list)
-{
-    std::vector<std::size_t> ids;
-    for (const auto& item : list)
-        ids.push_back(Number(item.second));
-    return ids;
-}
-
-// Every id the tables hold names an entry of them: data that breaks that is
-// not used at all.
-bool Consistent(const Calls& data)
-{
-    const auto fits = [](const std::vector<std::size_t>& ids, std::size_t size) {
-        for (const auto id : ids)
-            if (id >= size)
-                return false;
-        return true;
-    };
-    for (const auto& call : data.calls)
-        if (call.caller >= data.functions.size() || call.callee >= data.functions.size() ||
-            !fits(call.beat, data.functions.size()))
-            return false;
-    for (const auto& [where, site] : data.sites) {
-        for (const auto& chain : site.chains)
-            if (!fits(chain, data.calls.size()))
-                return false;
-        if (!fits(site.since, data.calls.size()))
-            return false;
-    }
-    return true;
-}
-
-Calls Parse(std::string_view json)
-{
-    ptree root;
-    std::istringstream in{std::string(json)};
-    boost::property_tree::read_json(in, root);
-    Calls data;
-    for (const auto& [key, function] : root.get_child("functions"))
-        data.functions.push_back({function.get<std::string>("name"),
-                                  function.get<std::string>("type", ""),
-                                  function.get<std::string>("kind", "")});
-    for (const auto& [key, call] : root.get_child("calls"))
-        data.calls.push_back({call.get<std::string>("file"), Line(call),
-                              Number(call.get_child("caller")), Number(call.get_child("callee")),
-                              Ids(call.get_child("beat")),
-                              call.get_child_optional("through").has_value()});
-    for (const auto& [key, site] : root.get_child("sites")) {
-        Site entry;
-        for (const auto& chain : site.get_child("chains"))
-            entry.chains.push_back(Ids(chain.second));
-        entry.since = Ids(site.get_child("since"));
-        data.sites.emplace(std::pair{site.get<std::string>("file"), Line(site)}, std::move(entry));
-    }
-    return Consistent(data) ? data : Calls{};
-}
-
-// Read once; a program built without the data, or with data that does not
-// parse, describes its sites by file and line alone.
-const Calls& Data()
-{
-    static const Calls data = [] {
+    static const Lesson lesson = [] {
+        Lesson read;
         try {
             if (const auto json = ResourceData("LESSON_CALLS"))
-                return Parse(*json);
-        } catch (const std::exception&) {
+                read.calls = ReadLessonCalls(*json);
+        } catch (const std::exception& error) {
+            read.error = error.what();
         }
-        return Calls{};
+        return read;
     }();
-    return data;
+    return lesson;
 }
 
 std::string Joined(const std::vector<std::string>& names)
@@ -176,7 +71,7 @@ std::string Parameters(const std::string& type)
 
 // What the compiler made for one call: the function, and for a call that had
 // a choice, what it was chosen over.
-std::string Made(const Calls& data, const Call& call)
+std::string Made(const LessonCalls& data, const Call& call)
 {
     const Function& callee = data.functions[call.callee];
     if (call.beat.empty()) {
@@ -195,7 +90,7 @@ std::string Made(const Calls& data, const Call& call)
     return text + ", chosen over " + Joined(losers);
 }
 
-bool Shown(const Calls& data, const Call& call)
+bool Shown(const LessonCalls& data, const Call& call)
 {
     const std::string& kind = data.functions[call.callee].kind;
     return !call.beat.empty() || kind == "instantiation" || kind == "specialization";
@@ -214,7 +109,10 @@ std::string DescribeSite(SiteId id)
     if (site.line == 0)
         return {};
     std::string text = std::string(site.file) + ':' + std::to_string(site.line);
-    const Calls& data = Data();
+    const Lesson& lesson = Data();
+    if (!lesson.error.empty())
+        return text + "\nWhat the compiler made of the calls is not known: " + lesson.error;
+    const LessonCalls& data = lesson.calls;
     const auto found = data.sites.find(std::pair{std::string(site.file), site.line});
     if (found == data.sites.end())
         return text;

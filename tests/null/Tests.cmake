@@ -2,14 +2,6 @@
 # on Qt, with nothing to start: no display, no emulator, no browser.
 include(${PROJECT_SOURCE_DIR}/tests/GoogleTest.cmake)
 
-# marrow_test(<executable> <label> <sources...>)
-function(marrow_test name label)
-  add_executable(${name} ${ARGN})
-  marrow_gtest_header_for(${name})
-  target_link_libraries(${name} PRIVATE GTest::gtest_main)
-  marrow_discover_tests(${name} ${label})
-endfunction()
-
 # marrow_form_test_runs(<executable>): the toolkit is in the library platform;
 # the driver reaches it through platform/null/testing/NullToolkit.h.
 function(marrow_form_test_runs name)

@@ -2,14 +2,6 @@
 # package, one CTest test per case; the form tests in Qt's offscreen platform.
 include(${PROJECT_SOURCE_DIR}/tests/GoogleTest.cmake)
 
-# marrow_test(<executable> <label> <sources...>)
-function(marrow_test name label)
-  add_executable(${name} ${ARGN})
-  marrow_gtest_header_for(${name})
-  target_link_libraries(${name} PRIVATE GTest::gtest_main)
-  marrow_discover_tests(${name} ${label})
-endfunction()
-
 # marrow_form_test_runs(<executable>): the toolkit linked in (Qt Test for the
 # driver's input), one test per case in Qt's offscreen platform.
 function(marrow_form_test_runs name)

@@ -9,15 +9,11 @@ find_program(MARROW_NODE node REQUIRED)
 # The browser tests' tools are in node_modules/ at the top of the tree
 # (`npm ci`, scripts/install-deps.sh), where the scripts' imports find them.
 
-# marrow_test(<executable> <label> <sources...>)
-function(marrow_test name label)
-  add_executable(${name} ${ARGN})
-  marrow_gtest_header_for(${name})
-  target_link_libraries(${name} PRIVATE gtest_main)
-  # The exit code is the tests' result.
+# marrow_test_runs(<executable> <label>): a unit test executable runs under
+# Node, its exit code the tests' result; one CTest test per case.
+function(marrow_test_runs name label)
   target_link_options(${name} PRIVATE -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-                       PROPERTIES LABELS ${label})
+  marrow_discover_tests(${name} ${label})
 endfunction()
 
 # The shared cases that go round the form with Tab, as a desktop dialog does:

@@ -40,11 +40,9 @@ endif()
 # A test in the shared server, with the windows set up for the tests.
 set(MARROW_WINE_FIXTURES wine_prefix wine_server wine_managed ${MARROW_I386_FIXTURE})
 
-# marrow_test(<executable> <label> <sources...>)
-function(marrow_test name label)
-  add_executable(${name} ${ARGN})
-  marrow_gtest_header_for(${name})
-  target_link_libraries(${name} PRIVATE gtest_main)
+# marrow_test_runs(<executable> <label>): a unit test executable is one test,
+# all its cases in one Wine process.
+function(marrow_test_runs name label)
   add_test(NAME ${name} COMMAND ${name})
   marrow_in_wine_prefix(${name})
   set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 600

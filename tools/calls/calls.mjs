@@ -13,6 +13,9 @@
 // instead of hundreds, while everything the lesson and the layer's interface
 // declare, and every specialisation of their templates, is still in it.
 //
+// What it writes is checked first against its schema, lesson-calls.schema.json
+// beside this file, which every reader keeps to.
+//
 // Usage: node calls.mjs --source <dir> --build <dir> --out <json>
 //            [--form <file.ui>] [--compiler <c++>] [--lesson <dir>]...
 //            [--commands <compile_commands.json>] [--jobs <n>]
@@ -22,6 +25,7 @@ import { existsSync, mkdirSync, readFileSync, renameSync, rmSync, writeFileSync 
 import { basename, dirname, isAbsolute, join, relative, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs, promisify } from 'node:util';
+import Ajv2020 from 'ajv/dist/2020.js';
 
 const run = promisify(execFile);
 
@@ -592,6 +596,38 @@ export async function pool(tasks, jobs = 2) {
   return results;
 }
 
+const validate = new Ajv2020().compile(
+  JSON.parse(readFileSync(new URL('lesson-calls.schema.json', import.meta.url), 'utf8')));
+
+// The first place where data breaks the schema, as "<JSON Pointer>: <why>"
+// (the document itself is "/"), or null where it fits. A missing or unknown
+// member is named itself, not its object.
+export function violation(data) {
+  if (validate(data))
+    return null;
+  const [error] = validate.errors;
+  const escaped = (name) => name.replaceAll('~', '~0').replaceAll('/', '~1');
+  const member = error.params.missingProperty ?? error.params.additionalProperty;
+  const path = member === undefined ? error.instancePath : `${error.instancePath}/${escaped(member)}`;
+  const why = error.keyword === 'required' ? 'missing'
+    : error.keyword === 'additionalProperties' ? 'not a member the schema has' : error.message;
+  return `${path || '/'}: ${why}`;
+}
+
+// The data, checked, as the file out; nothing is written where it does not fit.
+export function writeData(data, out) {
+  const broken = violation(data);
+  if (broken)
+    throw new Error(`${basename(out)} does not fit tools/calls/lesson-calls.schema.json: ${broken}`);
+  const part = join(dirname(out), `.${basename(out)}.${process.pid}.part`);
+  mkdirSync(dirname(out), { recursive: true });
+  writeFileSync(part, JSON.stringify(data) + '\n');
+  // A site's compressed copies are of the old file: made anew from this one.
+  for (const suffix of ['.br', '.gz'])
+    rmSync(out + suffix, { force: true });
+  renameSync(part, out);
+}
+
 async function main() {
   const { values } = parseArgs({
     options: {
@@ -694,14 +730,7 @@ async function main() {
     analysis.unit(ast, directory);
 
   const handlers = values.form ? handlersOf(readFileSync(values.form, 'utf8')) : {};
-  const json = JSON.stringify(analysis.result(handlers));
-  const part = join(dirname(values.out), `.${basename(values.out)}.${process.pid}.part`);
-  mkdirSync(dirname(values.out), { recursive: true });
-  writeFileSync(part, json + '\n');
-  // A site's compressed copies are of the old file: made anew from this one.
-  for (const suffix of ['.br', '.gz'])
-    rmSync(values.out + suffix, { force: true });
-  renameSync(part, values.out);
+  writeData(analysis.result(handlers), values.out);
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
