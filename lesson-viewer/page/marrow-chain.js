@@ -86,10 +86,10 @@ export function chain(panel) {
   // lesson-calls.json, with what the panel looks up in it: the sites by
   // file and line, the calls of each file by the place they end (one entry
   // per instantiation of the function they are in), the handlers' buttons.
-  function index(json) {
-    if (!json || !Array.isArray(json.functions) || !Array.isArray(json.calls) ||
-        !Array.isArray(json.sites) || !json.handlers)
-      throw new Error('lesson-calls.json is not the calls\' data');
+  function index(json, check) {
+    var broken = check.violation(json);
+    if (broken)
+      throw new Error('lesson-calls.json: ' + broken);
     var made = {data: json, sites: {}, sitesByFile: {}, callsByFile: {}, sameName: {},
                 buttonOf: {}};
     json.functions.forEach(function (fn) {
@@ -369,12 +369,15 @@ export function chain(panel) {
   });
 
   function loadCalls() {
-    fetch('lesson-calls.json').then(function (response) {
+    var data = fetch('lesson-calls.json').then(function (response) {
       if (!response.ok)
         throw new Error('lesson-calls.json: ' + response.status + ' ' + response.statusText);
       return response.json();
-    }).then(function (json) {
-      calls = index(json);
+    });
+    // The schema's check, compiled at build time (build/calls_check.mjs).
+    var check = import(new URL('lesson-calls-check.js', import.meta.url));
+    Promise.all([data, check]).then(function (both) {
+      calls = index(both[0], both[1]);
       // The file shown gets its hints and marks.
       panel.redraw();
     }).catch(function (error) {

@@ -111,8 +111,19 @@ list(APPEND MARROW_SITE_FILES ${MARROW_SITE_DIR}/index.html ${MARROW_SITE_DIR}/m
 # What the compiler made of the lesson's calls, for the code panel's chains
 # and hints (cmake/LessonCalls.cmake writes it into the site).
 set(site_targets)
+# The page checks the data against the one schema, compiled here into a
+# module of its own (lesson-viewer/build/calls_check.mjs).
 if(TARGET lesson_calls)
-  list(APPEND MARROW_SITE_FILES ${MARROW_LESSON_CALLS_JSON})
+  set(calls_check ${MARROW_SITE_DIR}/lesson-calls-check.js)
+  add_custom_command(
+    OUTPUT ${calls_check}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${MARROW_SITE_DIR}
+    COMMAND ${MARROW_NODE} ${MARROW_LESSON_VIEWER_DIR}/build/calls_check.mjs --out ${calls_check}
+    DEPENDS ${MARROW_LESSON_CALLS_SCHEMA} ${MARROW_LESSON_VIEWER_DIR}/build/calls_check.mjs
+            ${PROJECT_SOURCE_DIR}/tools/calls/violation.mjs ${CMAKE_CURRENT_LIST_DIR}/build/place.mjs
+    COMMENT "Compiling the page's check of the calls' data"
+    VERBATIM)
+  list(APPEND MARROW_SITE_FILES ${MARROW_LESSON_CALLS_JSON} ${calls_check})
   list(APPEND site_targets lesson_calls)
 endif()
 add_custom_command(

@@ -26,6 +26,7 @@ import { basename, dirname, isAbsolute, join, relative, resolve, sep } from 'nod
 import { fileURLToPath } from 'node:url';
 import { parseArgs, promisify } from 'node:util';
 import Ajv2020 from 'ajv/dist/2020.js';
+import { violationOf } from './violation.mjs';
 
 const run = promisify(execFile);
 
@@ -599,19 +600,8 @@ export async function pool(tasks, jobs = 2) {
 const validate = new Ajv2020().compile(
   JSON.parse(readFileSync(new URL('lesson-calls.schema.json', import.meta.url), 'utf8')));
 
-// The first place where data breaks the schema, as "<JSON Pointer>: <why>"
-// (the document itself is "/"), or null where it fits. A missing or unknown
-// member is named itself, not its object.
 export function violation(data) {
-  if (validate(data))
-    return null;
-  const [error] = validate.errors;
-  const escaped = (name) => name.replaceAll('~', '~0').replaceAll('/', '~1');
-  const member = error.params.missingProperty ?? error.params.additionalProperty;
-  const path = member === undefined ? error.instancePath : `${error.instancePath}/${escaped(member)}`;
-  const why = error.keyword === 'required' ? 'missing'
-    : error.keyword === 'additionalProperties' ? 'not a member the schema has' : error.message;
-  return `${path || '/'}: ${why}`;
+  return violationOf(validate, data);
 }
 
 // The data, checked, as the file out; nothing is written where it does not fit.

@@ -47,7 +47,7 @@ export function compress(folder) {
 // The files that the page and the code panel ask for by name, each after
 // those it names, and the files that name them.
 const named = [
-  ['marrow-chain.js', ['lesson-calls.json']],
+  ['marrow-chain.js', ['lesson-calls.json', 'lesson-calls-check.js']],
   ['marrow-code.js', ['marrow-code.css', 'marrow-code.json', 'marrow-chain.js']],
   ['index.html', ['marrow.css', 'marrow.wasm', 'marrow.js', 'marrow-code.js']],
 ];

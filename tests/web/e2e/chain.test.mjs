@@ -10,7 +10,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { browserAndSites, clickAt, expectedLines, formShown, memoLines, open, sites,
-         top } from './harness.mjs';
+         top, watchErrors } from './harness.mjs';
 
 const code = JSON.parse(readFileSync(join(sites.real, 'marrow-code.json'), 'utf8'));
 const calls = JSON.parse(readFileSync(join(sites.real, 'lesson-calls.json'), 'utf8'));
@@ -115,6 +115,24 @@ test('a program line shows its site, the calls down to it, and the plain functio
   await page.locator('#marrow-code .marrow-code-chain a', { hasText: 'MarrowU.cpp:18' }).click();
   const linked = await panel(page);
   assert.deepEqual([linked.file, linked.here, linked.seen], ['shell/MarrowU.cpp', [18], true]);
+  assert.deepEqual(page.errors, []);
+});
+
+test('calls\' data that does not fit its schema is not drawn from: the chain says which member', async () => {
+  // A page of its own (a new context: no service worker yet to answer first).
+  const page = watchErrors(await env.browser.newPage({ viewport: { width: 800, height: 600 } }));
+  const broken = structuredClone(calls);
+  delete broken.calls[0].caller;
+  await page.route(/\/lesson-calls\.json(\?|$)/, (route) =>
+    route.fulfill({ contentType: 'application/json', body: JSON.stringify(broken) }));
+  await page.goto(env.url.real);
+  await ready(page, false);
+  await clickAt(page, 'Button_1_1');
+  const { x, y } = await memoLineAt(page, (await memoLines(page)).indexOf('01'));
+  await page.mouse.click(x, y);
+  const part = page.locator('#marrow-code .marrow-code-chain .marrow-code-chain-part');
+  await part.getByText('(lesson-calls.json: /calls/0/caller: missing)', { exact: false }).waitFor();
+  assert.equal(await page.locator('#marrow-code .marrow-code-hint').count(), 0);
   assert.deepEqual(page.errors, []);
 });
 
