@@ -252,6 +252,21 @@ private:
         menu->popup(event.globalPos());
     }
 
+    // True for an undo key, false for a redo key: the platform's, and on
+    // every platform Ctrl+Y and Ctrl+Shift+Z for redo, as on the other backends
+    // (the X11 desktops' keys have no Ctrl+Y).
+    static std::optional<bool> HistoryKey(const QKeyEvent& key)
+    {
+        if (key.matches(QKeySequence::Undo))
+            return true;
+        const QKeyCombination pressed(key.modifiers() & ~Qt::KeypadModifier,
+                                      static_cast<Qt::Key>(key.key()));
+        if (key.matches(QKeySequence::Redo) || pressed == (Qt::ControlModifier | Qt::Key_Y) ||
+            pressed == (Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Z))
+            return false;
+        return std::nullopt;
+    }
+
     // Typed text: what the user's next typing joins in one undo step.
     static bool IsTyping(const QEvent& event)
     {
@@ -342,12 +357,17 @@ private:
             if (IsInput(event.type()))
                 lines_.typing_ = IsTyping(event);
             switch (event.type()) {
-            case QEvent::KeyPress: {
-                const auto& key = static_cast<const QKeyEvent&>(event);
-                const bool undo = key.matches(QKeySequence::Undo);
-                if (!undo && !key.matches(QKeySequence::Redo))
+            case QEvent::ShortcutOverride:
+                // The memo's, before any shortcut of the window's.
+                if (!HistoryKey(static_cast<const QKeyEvent&>(event)))
                     return false;
-                lines_.TakeBack(undo);
+                event.accept();
+                return true;
+            case QEvent::KeyPress: {
+                const std::optional<bool> undo = HistoryKey(static_cast<const QKeyEvent&>(event));
+                if (!undo)
+                    return false;
+                lines_.TakeBack(*undo);
                 return true;
             }
             case QEvent::ContextMenu:
