@@ -335,6 +335,10 @@ private:
     protected:
         bool eventFilter(QObject* watched, QEvent* event) override
         {
+            // Not the memo's pointer before the event is one of these: a
+            // widget being destroyed still sends others, and is no memo then.
+            if (!IsInput(event->type()) && event->type() != QEvent::ToolTip)
+                return false;
             if (lines_.edit_ == nullptr)
                 return false;
             // Nothing thrown reaches the event loop: the event goes on to
