@@ -181,13 +181,13 @@ private:
         const int end = std::min(from + added, document->characterCount() - 1);
         const auto at = static_cast<qsizetype>(std::clamp(from, 0, end));
         const qsizetype removed_end = std::min(at + removed, known_.size());
-        QTextCursor inserted(document);
-        inserted.setPosition(static_cast<int>(at));
-        inserted.setPosition(end, QTextCursor::KeepAnchor);
+        QTextCursor cursor(document);
+        cursor.setPosition(static_cast<int>(at));
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        const QString inserted = cursor.selectedText();
         TextEdit<char16_t> edit{static_cast<std::size_t>(at),
-                                Utf16(known_.mid(at, removed_end - at)),
-                                Utf16(inserted.selectedText())};
-        known_.replace(at, removed_end - at, inserted.selectedText());
+                                Utf16(known_.mid(at, removed_end - at)), Utf16(inserted)};
+        known_.replace(at, removed_end - at, inserted);
         if (!replaying_)
             history_.Record(std::move(edit), typing_);
 #ifndef MARROW_NO_LINE_SITES
@@ -213,6 +213,9 @@ private:
     // selects what it put back.
     void TakeBack(bool undo)
     {
+        // Its change on its own, not merged with the program's lines (a menu
+        // may be answered after a click's lines came).
+        CloseBatch();
         const std::optional<TextEdit<char16_t>> edit = undo ? history_.Undo() : history_.Redo();
         if (!edit || edit_ == nullptr)
             return;

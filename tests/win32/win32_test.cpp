@@ -1,6 +1,6 @@
 // What only the Win32 backend has: the icon from the executable's resources,
 // the ways the system ends the loop, the process of a failed start, and the
-// memo's batches of lines.
+// memo's batches of lines and its context menu's Undo.
 #include "system.h"
 
 #include <Resources.h>
@@ -228,6 +228,35 @@ TEST_F(MemoBatch, AWindowDestroyedWithLinesHeldLeavesTheMemoHarmless)
     DestroyWindow(Memo());
     driver::ProcessEvents();
     EXPECT_THROW(Form1->Memo1->Lines->Add("lost"), Exception);
+}
+
+// The control's context menu, about to open (the system sends its owner, the
+// control, WM_INITMENUPOPUP), offers Undo as the memo's history has it, also
+// after the program's lines, which empty the control's own; its Undo (WM_UNDO)
+// takes from that history.
+using MemoMenu = FormTest;
+
+TEST_F(MemoMenu, OffersUndoAsTheMemosHistoryHasIt)
+{
+    HWND memo = Hwnd(*Form1->Memo1);
+    const auto undo_offered = [memo] {
+        HMENU menu = CreatePopupMenu();
+        AppendMenuW(menu, MF_STRING | MF_GRAYED, WM_UNDO, L"&Undo");
+        AppendMenuW(menu, MF_STRING, WM_CUT, L"Cu&t");
+        SendMessageW(memo, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
+        const bool offered = (GetMenuState(menu, WM_UNDO, MF_BYCOMMAND) & MF_GRAYED) == 0;
+        DestroyMenu(menu);
+        return offered;
+    };
+    EXPECT_FALSE(undo_offered()) << "nothing typed";
+    driver::Focus(*Form1->Memo1);
+    driver::Press(driver::Key::CtrlEnd);
+    driver::Type("x");
+    driver::Click(*Form1->Button_1_3);
+    EXPECT_TRUE(undo_offered()) << "typed before a click";
+    SendMessageW(memo, WM_UNDO, 0, 0);
+    EXPECT_EQ(driver::MemoLines(*Form1->Memo1).front(), "Memo1");
+    EXPECT_FALSE(undo_offered()) << "all taken back";
 }
 
 } // namespace

@@ -63,7 +63,7 @@ struct Widget
     std::size_t anchor = 0, caret = 0;
     int top_row = 0;
     EditHistory<char32_t> history;
-    // Called before each edit of the user's (an undo too): the lines from
+    // Called before each edit of the user's (an undo or redo too): the lines from
     // first on, removed of them, are to be replaced by inserted lines.
     std::function<void(int first, int removed, int inserted)> edited;
 };
