@@ -269,8 +269,12 @@ public:
         }
         appending_ = true;
         SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(length), length);
-        // Not undoable: a program's append is not part of the user's editing.
-        SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+        // A program's append is not part of the user's editing, and the
+        // control's own undo never runs (Watch); but the control offers its
+        // context menu's Undo only while its own history holds something,
+        // which it keeps as long as the memo's does.
+        SendMessageW(edit, EM_REPLACESEL, history_.CanUndo() ? TRUE : FALSE,
+                     reinterpret_cast<LPARAM>(text.c_str()));
         appending_ = false;
         known_ += text;
         history_.Appended();
@@ -385,7 +389,11 @@ private:
         HideTip();
         const auto at = static_cast<WPARAM>(edit->at);
         Ask(EM_SETSEL, at, static_cast<LPARAM>(at + edit->removed.size()));
-        Ask(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(edit->inserted.c_str()));
+        // The control's own history, by which its context menu offers Undo,
+        // holds something as long as the memo's does.
+        Ask(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(edit->inserted.c_str()));
+        if (!history_.CanUndo())
+            Ask(EM_EMPTYUNDOBUFFER);
         Ask(EM_SETSEL, at, static_cast<LPARAM>(at + edit->inserted.size()));
         Ask(EM_SCROLLCARET);
         if (keeps_sites)
@@ -459,9 +467,6 @@ private:
         case WM_SIZE:
             HideTip();
             return;
-        case WM_INITMENUPOPUP:
-            EnableUndo(reinterpret_cast<HMENU>(wparam));
-            return;
         default:
             break;
         }
@@ -500,18 +505,6 @@ private:
         known_ = text;
         lines_ = text.empty() ? 0 : lines;
         Settled(start, lines);
-    }
-
-    // The control's context menu about to open: its Undo as the memo's
-    // history has it, not the control's own (emptied by the program's lines).
-    void EnableUndo(HMENU menu) const
-    {
-        for (int item = 0; item < GetMenuItemCount(menu); ++item) {
-            const UINT id = GetMenuItemID(menu, item);
-            if (id == WM_UNDO || id == EM_UNDO)
-                EnableMenuItem(menu, static_cast<UINT>(item),
-                               MF_BYPOSITION | (history_.CanUndo() ? MF_ENABLED : MF_GRAYED));
-        }
     }
 
     // The pointer moved: off the tooltip's row, the tooltip goes. The system

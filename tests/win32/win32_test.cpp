@@ -230,24 +230,16 @@ TEST_F(MemoBatch, AWindowDestroyedWithLinesHeldLeavesTheMemoHarmless)
     EXPECT_THROW(Form1->Memo1->Lines->Add("lost"), Exception);
 }
 
-// The control's context menu, about to open (the system sends its owner, the
-// control, WM_INITMENUPOPUP), offers Undo as the memo's history has it, also
-// after the program's lines, which empty the control's own; its Undo (WM_UNDO)
-// takes from that history.
+// The control's context menu offers Undo by the control's own history (which
+// the program's lines would empty), and its Undo is a WM_UNDO: the control's
+// history holds something as long as the memo's does, also after the
+// program's lines, and WM_UNDO takes from the memo's.
 using MemoMenu = FormTest;
 
 TEST_F(MemoMenu, OffersUndoAsTheMemosHistoryHasIt)
 {
     HWND memo = Hwnd(*Form1->Memo1);
-    const auto undo_offered = [memo] {
-        HMENU menu = CreatePopupMenu();
-        AppendMenuW(menu, MF_STRING | MF_GRAYED, WM_UNDO, L"&Undo");
-        AppendMenuW(menu, MF_STRING, WM_CUT, L"Cu&t");
-        SendMessageW(memo, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
-        const bool offered = (GetMenuState(menu, WM_UNDO, MF_BYCOMMAND) & MF_GRAYED) == 0;
-        DestroyMenu(menu);
-        return offered;
-    };
+    const auto undo_offered = [memo] { return SendMessageW(memo, EM_CANUNDO, 0, 0) != 0; };
     EXPECT_FALSE(undo_offered()) << "nothing typed";
     driver::Focus(*Form1->Memo1);
     driver::Press(driver::Key::CtrlEnd);
@@ -257,6 +249,10 @@ TEST_F(MemoMenu, OffersUndoAsTheMemosHistoryHasIt)
     SendMessageW(memo, WM_UNDO, 0, 0);
     EXPECT_EQ(driver::MemoLines(*Form1->Memo1).front(), "Memo1");
     EXPECT_FALSE(undo_offered()) << "all taken back";
+    driver::Focus(*Form1->Memo1);
+    driver::Press(driver::Key::CtrlY);
+    EXPECT_EQ(driver::MemoLines(*Form1->Memo1).front(), "Memo1x");
+    EXPECT_TRUE(undo_offered()) << "done again";
 }
 
 } // namespace
