@@ -78,7 +78,8 @@ WindowPtr NewMemoWindow(Window* parent);
 //   program's line, and is the user's edit of the lines it touches (they
 //   keep no site). Typing goes back in one step, up to the next other edit,
 //   undo, redo or append.
-// SetText replaces the text as the program's, not the user's, edit.
+// SetText replaces the text as the program's, not the user's, edit, and
+// leaves nothing to undo or redo.
 std::unique_ptr<MemoLines> NewMemoLines(Window& memo);
 // The background behind the text; clWindow until this is called.
 void SetColor(TMemo& memo, TColor color);
