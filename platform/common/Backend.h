@@ -69,10 +69,17 @@ WindowPtr NewMemoWindow(Window* parent);
 //   new lines, as in a log: what the user types next lands after them, and a
 //   selection of all the text (Ctrl+A) takes them in;
 // - the memo shows its newest line;
-// - the appends are no edit of the user's: Ctrl+Z never takes back a
-//   program's line (whether the user's earlier edits stay undoable differs:
-//   platform/README.md, "Backends").
-// SetText replaces the text as the program's, not the user's, edit.
+// - the appends are no edit of the user's, and the memo's undo is the same
+//   on every backend (EditHistory.h): every edit of the user's, before the
+//   program's lines or after them, can be taken back (Ctrl+Z, the context
+//   menu's Undo) and done again (Ctrl+Y, Ctrl+Shift+Z, the menu's Redo where
+//   it has one), across any number of appends, which neither enter the
+//   history nor empty it; an undo or redo never takes back or brings back a
+//   program's line, and is the user's edit of the lines it touches (they
+//   keep no site). Typing goes back in one step, up to the next other edit,
+//   undo, redo or append.
+// SetText replaces the text as the program's, not the user's, edit, and
+// leaves nothing to undo or redo.
 std::unique_ptr<MemoLines> NewMemoLines(Window& memo);
 // The background behind the text; clWindow until this is called.
 void SetColor(TMemo& memo, TColor color);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <deque>
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace null {
@@ -130,30 +131,31 @@ void ReportEdit(Widget& memo, std::size_t at, std::size_t removed, const std::u3
 }
 
 // Replaces from..to with text as the user's edit, undoable.
-void Replace(Widget& memo, std::size_t from, std::size_t to, const std::u32string& text)
+void Replace(Widget& memo, std::size_t from, std::size_t to, const std::u32string& text,
+             bool typing = false)
 {
     ReportEdit(memo, from, to - from, text);
-    memo.undo.push_back({from, memo.content.substr(from, to - from), text});
+    memo.history.Record({from, memo.content.substr(from, to - from), text}, typing);
     memo.content.replace(from, to - from, text);
     memo.anchor = memo.caret = from + text.size();
     ScrollTo(memo, memo.caret);
 }
 
-void ReplaceSelection(Widget& memo, const std::u32string& text)
+void ReplaceSelection(Widget& memo, const std::u32string& text, bool typing = false)
 {
     const auto [first, last] = Selection(memo);
-    Replace(memo, first, last, text);
+    Replace(memo, first, last, text, typing);
 }
 
-void Undo(Widget& memo)
+// An undo's or redo's edit, which selects what it put back.
+void PutBack(Widget& memo, const std::optional<TextEdit<char32_t>>& edit)
 {
-    if (memo.undo.empty())
+    if (!edit)
         return;
-    const Edit edit = std::move(memo.undo.back());
-    memo.undo.pop_back();
-    ReportEdit(memo, edit.at, edit.inserted.size(), edit.removed);
-    memo.content.replace(edit.at, edit.inserted.size(), edit.removed);
-    memo.anchor = memo.caret = edit.at + edit.removed.size();
+    ReportEdit(memo, edit->at, edit->removed.size(), edit->inserted);
+    memo.content.replace(edit->at, edit->removed.size(), edit->inserted);
+    memo.anchor = edit->at;
+    memo.caret = edit->at + edit->inserted.size();
     ScrollTo(memo, memo.caret);
 }
 
@@ -184,7 +186,11 @@ void MemoKey(Widget& memo, Key key)
         Select(memo, 0, memo.content.size());
         break;
     case Key::CtrlZ:
-        Undo(memo);
+        PutBack(memo, memo.history.Undo());
+        break;
+    case Key::CtrlY:
+    case Key::CtrlShiftZ:
+        PutBack(memo, memo.history.Redo());
         break;
     case Key::Delete: {
         const auto [first, last] = Selection(memo);
@@ -303,7 +309,7 @@ void SetText(Widget& memo, const std::string& text)
     memo.content = Decode(text);
     memo.anchor = memo.caret = 0;
     memo.top_row = 0;
-    memo.undo.clear();
+    memo.history.Clear();
 }
 
 void Append(Widget& memo, const std::string& text)
@@ -311,6 +317,7 @@ void Append(Widget& memo, const std::string& text)
     const std::size_t end = memo.content.size();
     memo.content += Decode(text);
     // The user's edits all lie before end, so their places stay right.
+    memo.history.Appended();
     if (memo.anchor == end)
         memo.anchor = memo.content.size();
     if (memo.caret == end)
@@ -365,7 +372,7 @@ void Click(Widget& button)
 void Type(const std::string& text)
 {
     if (focus != nullptr && focus->kind == Kind::Memo && focus->editable)
-        ReplaceSelection(*focus, Decode(text));
+        ReplaceSelection(*focus, Decode(text), true);
 }
 
 void Press(Key key)

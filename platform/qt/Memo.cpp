@@ -1,11 +1,16 @@
 #include "Backend.h"
+#include "EditHistory.h"
 #include "MemoLines.h"
 #include "Window.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QInputMethod>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
@@ -33,25 +38,30 @@ namespace {
 // that is not one of these appends is the user's, and takes the site from each
 // paragraph it touches; the batch is closed before the user's input reaches
 // the memo, so that no edit of the user's is merged with the program's appends.
+//
+// The user's undo and redo are the layer's (EditHistory.h), not the
+// document's: the document's own history would take back the program's lines
+// with the user's, and switched off around them it is emptied. So it stays
+// off; every change of the user's goes into the memo's history, as the text
+// it replaced, which is kept here for that; the keys and the context menu's
+// Undo and Redo take from it.
 class DocumentLines final : public MemoLines
 {
 public:
     explicit DocumentLines(QPlainTextEdit* edit) : edit_(edit)
     {
-#ifndef MARROW_NO_LINE_SITES
         if (edit == nullptr)
             return;
+        QTextDocument* document = edit->document();
+        document->setUndoRedoEnabled(false);
+        known_ = document->toRawText();
         QObject::connect(
-            edit->document(), &QTextDocument::contentsChange, &watcher_,
+            document, &QTextDocument::contentsChange, &watcher_,
             [this](int from, int removed, int added) { Changed(from, removed, added); });
         edit->installEventFilter(&watcher_);
         edit->viewport()->installEventFilter(&watcher_);
-#endif
     }
-    ~DocumentLines() override
-    {
-        CloseBatch();
-    }
+    ~DocumentLines() override { CloseBatch(); }
     DocumentLines(const DocumentLines&) = delete;
     DocumentLines& operator=(const DocumentLines&) = delete;
 
@@ -62,7 +72,11 @@ public:
         // The new text's change is reported on its own, not merged with the
         // appends of the same turn: those after it keep their sites.
         CloseBatch();
+        replaying_ = true;
         edit_->setPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        replaying_ = false;
+        known_ = edit_->document()->toRawText();
+        history_.Clear();
     }
 
 private:
@@ -74,10 +88,7 @@ private:
         return state > 0 ? static_cast<SiteId>(state) : 0;
     }
 
-    bool HasWindow() const override
-    {
-        return edit_ != nullptr;
-    }
+    bool HasWindow() const override { return edit_ != nullptr; }
 
     int Count() override
     {
@@ -91,7 +102,9 @@ private:
             OpenBatch();
         // One insert of the line break and the line: the document splits it
         // into its block itself. The batch's cursor stays at the end.
-        batch_->insertText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        batch_->insertText(line);
+        appended_ += line;
 #ifndef MARROW_NO_LINE_SITES
         // Set also for no site: a new paragraph may start with the state of
         // the one it was split from.
@@ -105,9 +118,6 @@ private:
     void OpenBatch()
     {
         QTextDocument* document = edit_->document();
-        // A program's append is not part of the user's editing history, and
-        // must not grow it line by line over a long session.
-        document->setUndoRedoEnabled(false);
         batch_.emplace(document);
         batch_->beginEditBlock();
         batch_->movePosition(QTextCursor::End);
@@ -127,9 +137,11 @@ private:
         batch_->endEditBlock();
         closing_.reset();
         batch_.reset();
+        // The document's separators, as the user's edits read them.
+        known_ += std::exchange(appended_, QString()).replace(u'\n', QChar::ParagraphSeparator);
+        history_.Appended();
         if (edit_ == nullptr)
             return;
-        edit_->document()->setUndoRedoEnabled(true);
         ScrollToEnd();
     }
 
@@ -153,9 +165,10 @@ private:
             QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImAnchorRectangle);
     }
 
-#ifndef MARROW_NO_LINE_SITES
-    // A change of the text: the paragraphs from the one at from to the one at
-    // the end of what was added lose their sites, unless it is the batch's.
+    // A change of the text that is not the batch's: the user's edit, or an
+    // undo or redo of one (replaying_), or the program's new text. The
+    // paragraphs from the one at from to the one at the end of what was added
+    // lose their sites.
     void Changed(int from, int removed, int added)
     {
         if (edit_ == nullptr)
@@ -163,11 +176,111 @@ private:
         if (closing_ && from == closing_->from && removed == 0 && added == closing_->added)
             return;
         QTextDocument* document = edit_->document();
+        // Without the document's last paragraph separator, which the change
+        // may count on both sides.
         const int end = std::min(from + added, document->characterCount() - 1);
+        const auto at = static_cast<qsizetype>(std::clamp(from, 0, end));
+        const qsizetype removed_end = std::min(at + removed, known_.size());
+        QTextCursor cursor(document);
+        cursor.setPosition(static_cast<int>(at));
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        const QString inserted = cursor.selectedText();
+        TextEdit<char16_t> edit{static_cast<std::size_t>(at),
+                                Utf16(known_.mid(at, removed_end - at)), Utf16(inserted)};
+        known_.replace(at, removed_end - at, inserted);
+        if (!replaying_)
+            history_.Record(std::move(edit), typing_);
+#ifndef MARROW_NO_LINE_SITES
         const int last = document->findBlock(end).blockNumber();
         for (QTextBlock block = document->findBlock(from);
              block.isValid() && block.blockNumber() <= last; block = block.next())
             block.setUserState(-1);
+#endif
+    }
+
+    static std::u16string Utf16(const QString& text)
+    {
+        return {reinterpret_cast<const char16_t*>(text.utf16()),
+                static_cast<std::size_t>(text.size())};
+    }
+
+    static QString ToQString(const std::u16string& text)
+    {
+        return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    }
+
+    // Undo (or redo) of the user's last edit (or the last taken back), which
+    // selects what it put back.
+    void TakeBack(bool undo)
+    {
+        // Its change on its own, not merged with the program's lines (a menu
+        // may be answered after a click's lines came).
+        CloseBatch();
+        const std::optional<TextEdit<char16_t>> edit = undo ? history_.Undo() : history_.Redo();
+        if (!edit || edit_ == nullptr)
+            return;
+        const auto at = static_cast<int>(edit->at);
+        QTextCursor cursor(edit_->document());
+        cursor.setPosition(at);
+        cursor.setPosition(at + static_cast<int>(edit->removed.size()), QTextCursor::KeepAnchor);
+        replaying_ = true;
+        cursor.insertText(ToQString(edit->inserted));
+        replaying_ = false;
+        cursor.setPosition(at);
+        cursor.setPosition(at + static_cast<int>(edit->inserted.size()), QTextCursor::KeepAnchor);
+        edit_->setTextCursor(cursor);
+    }
+
+    // The widget's own context menu, its Undo and Redo taken from the memo's
+    // history.
+    void ShowMenu(const QContextMenuEvent& event)
+    {
+        QMenu* menu = edit_->createStandardContextMenu(event.pos());
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        for (QAction* action : menu->actions()) {
+            const bool undo = action->objectName() == QLatin1String("edit-undo");
+            if (!undo && action->objectName() != QLatin1String("edit-redo"))
+                continue;
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+            action->setEnabled(undo ? history_.CanUndo() : history_.CanRedo());
+            // Dropped if this goes first.
+            QObject::connect(action, &QAction::triggered, &closer_, [this, undo] {
+                try {
+                    TakeBack(undo);
+                } catch (...) {
+                    // Nothing thrown reaches the event loop: the text stays.
+                }
+            });
+        }
+        menu->popup(event.globalPos());
+    }
+
+    // True for an undo key, false for a redo key: the platform's, and on
+    // every platform Ctrl+Y and Ctrl+Shift+Z for redo, as on the other backends
+    // (the X11 desktops' keys have no Ctrl+Y).
+    static std::optional<bool> HistoryKey(const QKeyEvent& key)
+    {
+        if (key.matches(QKeySequence::Undo))
+            return true;
+        const QKeyCombination pressed(key.modifiers() & ~Qt::KeypadModifier,
+                                      static_cast<Qt::Key>(key.key()));
+        if (key.matches(QKeySequence::Redo) || pressed == (Qt::ControlModifier | Qt::Key_Y) ||
+            pressed == (Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Z))
+            return false;
+        return std::nullopt;
+    }
+
+    // Typed text: what the user's next typing joins in one undo step.
+    static bool IsTyping(const QEvent& event)
+    {
+        QString text;
+        if (event.type() == QEvent::KeyPress)
+            text = static_cast<const QKeyEvent&>(event).text();
+        else if (event.type() == QEvent::InputMethod)
+            text = static_cast<const QInputMethodEvent&>(event).commitString();
+        return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+            return c.isPrint() || c.isSurrogate();
+        });
     }
 
     // Whether the event is the user's input to the memo, which may edit it.
@@ -187,6 +300,7 @@ private:
         }
     }
 
+#ifndef MARROW_NO_LINE_SITES
     // The tooltip of the line under the pointer: what the build knows of its
     // site; none over a line of the user's, or below the last line.
     void ShowSite(QHelpEvent& help)
@@ -213,6 +327,7 @@ private:
             "</p>";
         QToolTip::showText(help.globalPos(), html, edit.viewport(), area);
     }
+#endif
 
     // Sees the memo's events before the memo does.
     class Watcher final : public QObject
@@ -223,27 +338,63 @@ private:
     protected:
         bool eventFilter(QObject* watched, QEvent* event) override
         {
-            if (lines_.batch_ && IsInput(event->type()))
-                lines_.CloseBatch();
-            if (event->type() == QEvent::ToolTip && lines_.edit_ != nullptr &&
-                watched == lines_.edit_->viewport()) {
-                auto& help = *static_cast<QHelpEvent*>(event);
-                // Nothing thrown reaches the event loop: without its text,
-                // the line shows no tooltip.
-                try {
-                    lines_.ShowSite(help);
-                } catch (...) {
-                    help.ignore();
-                }
-                return true;
+            // Not the memo's pointer before the event is one of these: a
+            // widget being destroyed still sends others, and is no memo then.
+            if (!IsInput(event->type()) && event->type() != QEvent::ToolTip)
+                return false;
+            if (lines_.edit_ == nullptr)
+                return false;
+            // Nothing thrown reaches the event loop: the event goes on to
+            // the memo as if unseen, or, for a tooltip, shows none.
+            try {
+                return Filter(*watched, *event);
+            } catch (...) {
+                if (event->type() == QEvent::ToolTip)
+                    event->ignore();
+                return event->type() == QEvent::ToolTip;
             }
-            return false;
         }
 
     private:
+        // True when the event was taken here, and the memo does not see it.
+        bool Filter(const QObject& watched, QEvent& event)
+        {
+            if (lines_.batch_ && IsInput(event.type()))
+                lines_.CloseBatch();
+            if (IsInput(event.type()))
+                lines_.typing_ = IsTyping(event);
+            switch (event.type()) {
+            case QEvent::ShortcutOverride:
+                // The memo's, before any shortcut of the window's.
+                if (!HistoryKey(static_cast<const QKeyEvent&>(event)))
+                    return false;
+                event.accept();
+                return true;
+            case QEvent::KeyPress: {
+                const std::optional<bool> undo = HistoryKey(static_cast<const QKeyEvent&>(event));
+                if (!undo)
+                    return false;
+                lines_.TakeBack(*undo);
+                return true;
+            }
+            case QEvent::ContextMenu:
+                lines_.ShowMenu(static_cast<const QContextMenuEvent&>(event));
+                return true;
+#ifndef MARROW_NO_LINE_SITES
+            case QEvent::ToolTip:
+                if (&watched != lines_.edit_->viewport())
+                    return false;
+                lines_.ShowSite(static_cast<QHelpEvent&>(event));
+                return true;
+#endif
+            default:
+                static_cast<void>(watched);
+                return false;
+            }
+        }
+
         DocumentLines& lines_;
     };
-#endif
 
     QPointer<QPlainTextEdit> edit_;
     std::optional<QTextCursor> batch_;
@@ -256,10 +407,15 @@ private:
         int added;
     };
     std::optional<Change> closing_;
+    QString appended_; // the batch's text
+    // The user's undo; the text as its edits last left it (the document's raw
+    // text, without its last paragraph separator).
+    EditHistory<char16_t> history_;
+    QString known_;
+    bool replaying_ = false; // the change is an undo's, a redo's or the program's text
+    bool typing_ = false;    // the input being handled is typed text
     QObject closer_;
-#ifndef MARROW_NO_LINE_SITES
     Watcher watcher_{*this};
-#endif
 };
 
 } // namespace

@@ -34,7 +34,7 @@ LRESULT CALLBACK ControlProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
     } else if (window.watch) {
         // No exception may cross into the system's code that called this.
         try {
-            if (window.watch(message))
+            if (window.watch(message, wparam))
                 return 0;
         } catch (...) {
             Application->HandleException(nullptr);

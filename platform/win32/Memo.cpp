@@ -1,4 +1,5 @@
 #include "Backend.h"
+#include "EditHistory.h"
 #include "LineSites.h"
 #include "MemoLines.h"
 #include "SysUtils.h"
@@ -92,9 +93,9 @@ bool LeavesSelection(unsigned message)
 }
 
 // The messages by which the user's editing may change an edit control's text:
-// typing, Enter, Backspace and Delete, their undo (Ctrl+Z, Alt+Backspace), an
-// input method's text, the clipboard's keys and the context menu's commands,
-// and what others send to do the same.
+// typing, Enter, Backspace and Delete, an input method's text, the
+// clipboard's keys and the context menu's commands, and what others send to
+// do the same. Undo and redo never reach the control (HistoryCommand).
 bool MayEdit(unsigned message)
 {
     switch (message) {
@@ -110,8 +111,6 @@ bool MayEdit(unsigned message)
     case WM_PASTE:
     case WM_CUT:
     case WM_CLEAR:
-    case WM_UNDO:
-    case EM_UNDO:
     case EM_REPLACESEL:
     case WM_SETTEXT:
         return true;
@@ -120,12 +119,49 @@ bool MayEdit(unsigned message)
     }
 }
 
-// An undo puts back the text of the last edit, wherever that was, and selects
-// what it put back; every other edit happens at the selection.
-bool IsUndo(unsigned message, std::uintptr_t wparam)
+bool Held(int key)
 {
-    return message == WM_UNDO || message == EM_UNDO ||
-           ((message == WM_SYSKEYDOWN || message == WM_SYSCHAR) && wparam == VK_BACK);
+    return GetKeyState(key) < 0;
+}
+
+// The memo's undo and redo, which the control's own (one step, emptied by
+// each of the program's appends) must not see: Ctrl+Z and Alt+Backspace, with
+// Shift the redo, as Ctrl+Y is; the context menu's Undo and what others send.
+// Ctrl+Z and Ctrl+Y are read as the control reads Ctrl+Z, from the character
+// that the keyboard's translation makes of them.
+enum class HistoryCommand { None, Undo, Redo };
+
+HistoryCommand HistoryCommandOf(unsigned message, std::uintptr_t wparam)
+{
+    const auto shifted = [] {
+        return Held(VK_SHIFT) ? HistoryCommand::Redo : HistoryCommand::Undo;
+    };
+    switch (message) {
+    case WM_UNDO:
+    case EM_UNDO:
+        return HistoryCommand::Undo;
+    case WM_CHAR:
+        if (wparam == 0x1A) // Ctrl+Z
+            return shifted();
+        return wparam == 0x19 ? HistoryCommand::Redo : HistoryCommand::None; // Ctrl+Y
+    case WM_SYSKEYDOWN:
+        return wparam == VK_BACK ? shifted() : HistoryCommand::None;
+    default:
+        return HistoryCommand::None;
+    }
+}
+
+// Typed text, which the user's next typing joins in one undo step; not
+// Enter, Backspace or a control key's character.
+bool IsTyping(unsigned message, std::uintptr_t wparam)
+{
+    return (message == WM_CHAR || message == WM_UNICHAR || message == WM_IME_CHAR) &&
+           wparam >= 0x20 && wparam != 0x7F;
+}
+
+int LineBreaks(std::wstring_view text)
+{
+    return LogicalLines(text) - 1;
 }
 
 // The index of the line (between CR LFs) that holds the character at.
@@ -173,10 +209,14 @@ public:
             if (code == EN_CHANGE && !appending_)
                 lines_.reset();
         };
-        window_.watch = [this](unsigned message) { return Watch(message); };
-        if (keeps_sites)
-            window_.handled = [this](unsigned message, std::uintptr_t wparam,
-                                     std::intptr_t lparam) { Handled(message, wparam, lparam); };
+        window_.watch = [this](unsigned message, std::uintptr_t wparam) {
+            return Watch(message, wparam);
+        };
+        window_.handled = [this](unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
+            Handled(message, wparam, lparam);
+        };
+        if (window_.hwnd != nullptr)
+            known_ = Text(window_.hwnd);
     }
 
     ~EditLines() override
@@ -200,7 +240,8 @@ public:
             return;
         SetWindowTextW(edit, EditText(text).c_str());
         // Setting the whole text does not notify a multi-line edit's parent.
-        // (Its lines lost their sites as the control took the text: Handled.)
+        // (Its lines lost their sites, and the user's undo went, as the
+        // control took the text: Handled.)
         lines_.reset();
     }
 
@@ -228,9 +269,15 @@ public:
         }
         appending_ = true;
         SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(length), length);
-        // Not undoable: a program's append is not part of the user's editing.
-        SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+        // A program's append is not part of the user's editing, and the
+        // control's own undo never runs (Watch); but the control offers its
+        // context menu's Undo only while its own history holds something,
+        // which it keeps as long as the memo's does.
+        SendMessageW(edit, EM_REPLACESEL, history_.CanUndo() ? TRUE : FALSE,
+                     reinterpret_cast<LPARAM>(text.c_str()));
         appending_ = false;
+        known_ += text;
+        history_.Appended();
         // A caret, or a selection's end, at the very end follows the new
         // lines, as in a log.
         if (users_selection_->end == static_cast<DWORD>(length)) {
@@ -294,8 +341,9 @@ private:
         ++*lines_;
     }
 
-    // Each message to the control: true when it was the posted flush.
-    bool Watch(unsigned message)
+    // Each message to the control: true when it was taken here (the posted
+    // flush, an undo or redo).
+    bool Watch(unsigned message, std::uintptr_t wparam)
     {
         if (message == WM_DESTROY) {
             // Nothing can read the lines any more.
@@ -307,9 +355,17 @@ private:
             Flush();
             return true;
         }
+        const HistoryCommand command =
+            flushing_ ? HistoryCommand::None : HistoryCommandOf(message, wparam);
+        if (command != HistoryCommand::None) {
+            Flush();
+            RestoreSelection();
+            TakeBack(command == HistoryCommand::Undo);
+            return true;
+        }
         // One for each message that Handled sees, the flush's own too, so
         // that the nested ones pair up.
-        if (keeps_sites && MayEdit(message))
+        if (MayEdit(message))
             edits_.push_back(std::nullopt);
         if (flushing_)
             return false;
@@ -318,9 +374,46 @@ private:
             users_selection_.reset(); // the new text starts with its own
         else if (!LeavesSelection(message))
             RestoreSelection();
-        if (keeps_sites && MayEdit(message) && !edits_.empty())
+        if (MayEdit(message) && !edits_.empty())
             edits_.back() = Now();
         return false;
+    }
+
+    // Undo (or redo) of the user's last edit (or the last taken back), which
+    // selects what it put back. Past Watch: it is no edit of the user's own.
+    void TakeBack(bool undo)
+    {
+        const std::optional<TextEdit<wchar_t>> edit = undo ? history_.Undo() : history_.Redo();
+        if (!edit || window_.hwnd == nullptr || edit->at > known_.size())
+            return;
+        HideTip();
+        const auto at = static_cast<WPARAM>(edit->at);
+        Ask(EM_SETSEL, at, static_cast<LPARAM>(at + edit->removed.size()));
+        // The control's own history, by which its context menu offers Undo,
+        // holds something as long as the memo's does.
+        Ask(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(edit->inserted.c_str()));
+        if (!history_.CanUndo())
+            Ask(EM_EMPTYUNDOBUFFER);
+        Ask(EM_SETSEL, at, static_cast<LPARAM>(at + edit->inserted.size()));
+        Ask(EM_SCROLLCARET);
+        if (keeps_sites)
+            sites_.Replaced(LineOf(known_, edit->at), 1 + LineBreaks(edit->removed),
+                            1 + LineBreaks(edit->inserted));
+        known_.replace(edit->at, edit->removed.size(), edit->inserted);
+        const int lines = LogicalLines(known_);
+        lines_ = known_.empty() ? 0 : lines;
+        Settled(static_cast<DWORD>(at), lines);
+    }
+
+    // The messages that the last change was nested in compare with the text
+    // as it is now: what they change themselves, if anything, is theirs.
+    void Settled(DWORD start, int lines)
+    {
+        const LRESULT length = Ask(WM_GETTEXTLENGTH);
+        for (std::optional<Before>& outer : edits_)
+            if (outer)
+                outer = Before{start, lines, length};
+        Ask(EM_SETMODIFY, FALSE);
     }
 
     // The control as it is, asked past Watch (which would hand over lines and
@@ -394,21 +487,24 @@ private:
         DWORD end = 0;
         Ask(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
         if (message == WM_SETTEXT) {
-            sites_.Reset(lines);
+            // The program's new text, or another's: nothing before it to undo.
+            if (keeps_sites)
+                sites_.Reset(lines);
+            history_.Clear();
         } else {
-            const DWORD from = IsUndo(message, wparam) ? start : std::min(before->start, start);
-            const int first = LineOf(text, from);
-            const int last = LineOf(text, end);
-            const int last_before = std::max(last + before->lines - lines, first);
-            sites_.Replaced(first, last_before - first + 1, last - first + 1);
+            const DWORD from = std::min(before->start, start);
+            if (keeps_sites) {
+                const int first = LineOf(text, from);
+                const int last = LineOf(text, end);
+                const int last_before = std::max(last + before->lines - lines, first);
+                sites_.Replaced(first, last_before - first + 1, last - first + 1);
+            }
+            history_.Record(EditBetween<wchar_t>(known_, text, from, end),
+                            IsTyping(message, wparam));
         }
+        known_ = text;
         lines_ = text.empty() ? 0 : lines;
-        // The messages that this one was nested in compare with the text as
-        // it is now: what they change themselves, if anything, is theirs.
-        for (std::optional<Before>& outer : edits_)
-            if (outer)
-                outer = Before{start, lines, length};
-        Ask(EM_SETMODIFY, FALSE);
+        Settled(start, lines);
     }
 
     // The pointer moved: off the tooltip's row, the tooltip goes. The system
@@ -543,6 +639,9 @@ private:
     bool appending_ = false;
     bool flushing_ = false;
     LineSites sites_;
+    // The user's undo; the text as the last edit, append or undo left it.
+    EditHistory<wchar_t> history_;
+    std::wstring known_;
     // Where each message that may edit started, for Handled: none while the
     // program's own lines go in.
     std::vector<std::optional<Before>> edits_;

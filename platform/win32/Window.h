@@ -29,7 +29,7 @@ struct TControl::Window
     std::function<void(unsigned code)> command;
     // Sees each message to the window before the window's own procedure does;
     // true when it took the message, which the procedure then does not see.
-    std::function<bool(unsigned message)> watch;
+    std::function<bool(unsigned message, std::uintptr_t wparam)> watch;
     // Sees each message that watch passed on, after the window's own procedure
     // has handled it, with its parameters; not once the window is destroyed.
     std::function<void(unsigned message, std::uintptr_t wparam, std::intptr_t lparam)> handled;

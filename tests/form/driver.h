@@ -76,7 +76,20 @@ void Focus(const TControl& control);
 std::string Focused();
 // Typed at the caret of the focused control.
 void Type(const std::string& text);
-enum class Key { Tab, ShiftTab, Space, Enter, End, CtrlEnd, CtrlA, CtrlZ, Delete };
+// Ctrl+Z takes back the user's last edit; Ctrl+Y and Ctrl+Shift+Z do it again.
+enum class Key {
+    Tab,
+    ShiftTab,
+    Space,
+    Enter,
+    End,
+    CtrlEnd,
+    CtrlA,
+    CtrlZ,
+    CtrlY,
+    CtrlShiftZ,
+    Delete
+};
 void Press(Key key);
 
 // Runs action; every error box that it opens is read and answered with OK.

@@ -151,6 +151,66 @@ TEST_F(Memo, UndoDoesNotTakeBackTheProgramsLines)
     EXPECT_EQ(Lines().size(), 2u);
 }
 
+// The user's edits on both sides of a click's lines go back one by one, and
+// come again, with each redo key; the program's lines stay through all of it.
+// Typing goes back in one step.
+TEST_F(Memo, TheUsersEditsAreUndoneAndRedoneAcrossTheProgramsLines)
+{
+    const auto clicked = Memo1And(expected::button_1_3);
+    auto typed_before = clicked;
+    typed_before.front() += "xy";
+    auto typed_both = typed_before;
+    typed_both.back() += "z";
+    struct Case
+    {
+        const char* name;
+        driver::Key redo;
+    };
+    for (const Case& c :
+         {Case{"Ctrl+Y", driver::Key::CtrlY}, Case{"Ctrl+Shift+Z", driver::Key::CtrlShiftZ}}) {
+        SCOPED_TRACE(c.name);
+        Form1->Memo1->SetText("Memo1");
+        driver::Focus(*Form1->Memo1);
+        driver::Press(driver::Key::CtrlEnd);
+        driver::Type("xy");
+        driver::Click(*Form1->Button_1_3);
+        ASSERT_EQ(Lines(), typed_before);
+        driver::Focus(*Form1->Memo1);
+        driver::Press(driver::Key::CtrlEnd);
+        driver::Type("z");
+        ASSERT_EQ(Lines(), typed_both);
+
+        const std::vector<std::string> undone[] = {typed_before, clicked, clicked};
+        for (const auto& lines : undone) {
+            driver::Press(driver::Key::CtrlZ);
+            EXPECT_EQ(Lines(), lines);
+        }
+        const std::vector<std::string> redone[] = {typed_before, typed_both, typed_both};
+        for (const auto& lines : redone) {
+            driver::Press(c.redo);
+            EXPECT_EQ(Lines(), lines);
+        }
+        // A click between an undo and its redo changes nothing of either.
+        driver::Press(driver::Key::CtrlZ);
+        driver::Click(*Form1->Button_1_3);
+        driver::Focus(*Form1->Memo1);
+        driver::Press(c.redo);
+        EXPECT_EQ(Lines(), typed_both + expected::button_1_3);
+    }
+}
+
+// A new edit after an undo leaves nothing to redo, as in any editor.
+TEST_F(Memo, AnEditAfterAnUndoLeavesNothingToRedo)
+{
+    driver::Focus(*Form1->Memo1);
+    driver::Press(driver::Key::CtrlEnd);
+    driver::Type("x");
+    driver::Press(driver::Key::CtrlZ);
+    driver::Type("y");
+    driver::Press(driver::Key::CtrlY);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"Memo1y"});
+}
+
 TEST_F(Memo, AWindowDestroyedFromOutsideLeavesTheMemoHarmless)
 {
     driver::DestroyWindow(*Form1->Memo1);

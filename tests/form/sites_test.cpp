@@ -195,4 +195,26 @@ TEST_F(Sites, AnUndoGivesNoSiteBack)
     EXPECT_EQ(SitesOfLines(), expected);
 }
 
+// An undo and a redo across a click's lines touch only the user's line: the
+// click's lines keep their sites, the edited line gets none back.
+TEST_F(Sites, AnUndoOrRedoAcrossAClickLeavesTheClicksSites)
+{
+    driver::Click(*Form1->Button_1_2);
+    driver::Focus(*Form1->Memo1);
+    driver::Select(*Form1->Memo1, EndOf(2), EndOf(2));
+    driver::Type("x");
+    driver::Click(*Form1->Button_1_3);
+    const std::vector<SiteId> clicked = SitesOfLines();
+    ASSERT_EQ(clicked[2], SiteId{0});
+    ASSERT_NE(clicked.back(), SiteId{0});
+    const std::vector<std::string> text = Lines();
+    driver::Focus(*Form1->Memo1);
+    driver::Press(driver::Key::CtrlZ);
+    ASSERT_NE(Lines(), text);
+    EXPECT_EQ(SitesOfLines(), clicked);
+    driver::Press(driver::Key::CtrlY);
+    ASSERT_EQ(Lines(), text);
+    EXPECT_EQ(SitesOfLines(), clicked);
+}
+
 } // namespace

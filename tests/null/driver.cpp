@@ -164,6 +164,10 @@ void Press(Key key)
             return null::Key::CtrlA;
         case Key::CtrlZ:
             return null::Key::CtrlZ;
+        case Key::CtrlY:
+            return null::Key::CtrlY;
+        case Key::CtrlShiftZ:
+            return null::Key::CtrlShiftZ;
         case Key::Delete:
             return null::Key::Delete;
         }

@@ -245,6 +245,10 @@ void Press(Key key)
             return {Qt::Key_A, Qt::ControlModifier};
         case Key::CtrlZ:
             return {Qt::Key_Z, Qt::ControlModifier};
+        case Key::CtrlY:
+            return {Qt::Key_Y, Qt::ControlModifier};
+        case Key::CtrlShiftZ:
+            return {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier};
         case Key::Delete:
             return {Qt::Key_Delete, Qt::NoModifier};
         }

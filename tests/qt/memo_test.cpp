@@ -5,7 +5,10 @@
 #include <CodeSites.h>
 #include <MemoLines.h>
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -119,6 +122,47 @@ TEST_F(TMemoTooltip, NamesTheSiteOfTheProgramsLineUnderThePointer)
     EXPECT_EQ(tooltip_at(middle_of(last + 1)), QString()) << "the user's line";
     EXPECT_EQ(tooltip_at(middle_of(1)), shown) << "a program's line";
     QToolTip::hideText();
+}
+
+// The context menu's Undo and Redo are the keys': they offer what the memo's
+// history holds, across a click's lines, and take from it.
+using TMemoContextMenu = QtFormTest;
+
+TEST_F(TMemoContextMenu, UndoesAndRedoesTheUsersEditAcrossTheProgramsLines)
+{
+    driver::Focus(*Form1->Memo1);
+    driver::Press(driver::Key::CtrlEnd);
+    driver::Type("xy");
+    driver::Click(*Form1->Button_1_3);
+    const QStringList typed = MemoLines();
+    QWidget* viewport = Memo()->viewport();
+    struct Step
+    {
+        const char* action;
+        bool undo_offered, redo_offered;
+        QString first_line; // after the action
+    };
+    const Step steps[] = {{"edit-undo", true, false, "Memo1"},
+                          {"edit-redo", false, true, "Memo1xy"}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.action);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                viewport->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(viewport, &click);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        auto* undo = menu->findChild<QAction*>("edit-undo");
+        auto* redo = menu->findChild<QAction*>("edit-redo");
+        ASSERT_TRUE(undo != nullptr && redo != nullptr);
+        EXPECT_EQ(undo->isEnabled(), step.undo_offered);
+        EXPECT_EQ(redo->isEnabled(), step.redo_offered);
+        menu->findChild<QAction*>(step.action)->trigger();
+        menu->close();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(MemoLines().size(), typed.size());
+        EXPECT_EQ(MemoLines().front(), step.first_line);
+        EXPECT_EQ(MemoLines().mid(1), typed.mid(1));
+    }
 }
 
 TEST(TMemo, TakesItsWidgetAlongWhileItsAppendsAreOpen)

@@ -373,6 +373,14 @@ void Press(Key key)
         if (Dispatch(target, "z", true, false) && memo)
             Command("undo");
         break;
+    case Key::CtrlY:
+        if (Dispatch(target, "y", true, false) && memo)
+            Command("redo");
+        break;
+    case Key::CtrlShiftZ:
+        if (Dispatch(target, "Z", true, true) && memo)
+            Command("redo");
+        break;
     case Key::Delete:
         if (Dispatch(target, "Delete", false, false) && memo)
             Command("forwardDelete");

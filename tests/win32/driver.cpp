@@ -306,38 +306,42 @@ void Press(Key key)
     struct Stroke
     {
         int key;
-        int held; // a modifier held down with it, or 0
+        std::vector<int> held; // the modifiers held down with it
     };
     const Stroke stroke = [key]() -> Stroke {
         switch (key) {
         case Key::Tab:
-            return {VK_TAB, 0};
+            return {VK_TAB, {}};
         case Key::ShiftTab:
-            return {VK_TAB, VK_SHIFT};
+            return {VK_TAB, {VK_SHIFT}};
         case Key::Space:
-            return {VK_SPACE, 0};
+            return {VK_SPACE, {}};
         case Key::Enter:
-            return {VK_RETURN, 0};
+            return {VK_RETURN, {}};
         case Key::End:
-            return {VK_END, 0};
+            return {VK_END, {}};
         case Key::CtrlEnd:
-            return {VK_END, VK_CONTROL};
+            return {VK_END, {VK_CONTROL}};
         case Key::CtrlA:
-            return {'A', VK_CONTROL};
+            return {'A', {VK_CONTROL}};
         case Key::CtrlZ:
-            return {'Z', VK_CONTROL};
+            return {'Z', {VK_CONTROL}};
+        case Key::CtrlY:
+            return {'Y', {VK_CONTROL}};
+        case Key::CtrlShiftZ:
+            return {'Z', {VK_CONTROL, VK_SHIFT}};
         case Key::Delete:
-            return {VK_DELETE, 0};
+            return {VK_DELETE, {}};
         }
-        return {0, 0};
+        return {0, {}};
     }();
-    if (stroke.held != 0)
-        HoldKey(stroke.held, true);
+    for (const int held : stroke.held)
+        HoldKey(held, true);
     PostMessageW(GetFocus(), WM_KEYDOWN, stroke.key, 1);
     PostMessageW(GetFocus(), WM_KEYUP, stroke.key, 0xC0000001);
     ProcessEvents();
-    if (stroke.held != 0)
-        HoldKey(stroke.held, false);
+    for (const int held : stroke.held)
+        HoldKey(held, false);
 }
 
 SeenBox AnsweringErrorBoxes(const std::function<void()>& action)

@@ -177,6 +177,16 @@ const Edit edits[] = {
      },
      {"Memo1", "a", "b", "c", "d"},
      {false, true, false, true, true}},
+    {"RedoOfALineBreakByCtrlY",
+     [] {
+         Select(LineEnd(2), LineEnd(2));
+         Send(WM_CHAR, VK_RETURN);
+         Send(WM_CHAR, 0x1A); // Ctrl+Z
+         Select(0, 0);
+         Send(WM_CHAR, 0x19); // Ctrl+Y
+     },
+     {"Memo1", "a", "b", "", "c", "d"},
+     {false, true, false, false, true, true}},
     {"TextSetByTheProgram",
      [] { Form1->Memo1->SetText("one\ntwo"); },
      {"one", "two"},

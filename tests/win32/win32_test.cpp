@@ -1,6 +1,6 @@
 // What only the Win32 backend has: the icon from the executable's resources,
 // the ways the system ends the loop, the process of a failed start, and the
-// memo's batches of lines.
+// memo's batches of lines and its context menu's Undo.
 #include "system.h"
 
 #include <Resources.h>
@@ -228,6 +228,31 @@ TEST_F(MemoBatch, AWindowDestroyedWithLinesHeldLeavesTheMemoHarmless)
     DestroyWindow(Memo());
     driver::ProcessEvents();
     EXPECT_THROW(Form1->Memo1->Lines->Add("lost"), Exception);
+}
+
+// The control's context menu offers Undo by the control's own history (which
+// the program's lines would empty), and its Undo is a WM_UNDO: the control's
+// history holds something as long as the memo's does, also after the
+// program's lines, and WM_UNDO takes from the memo's.
+using MemoMenu = FormTest;
+
+TEST_F(MemoMenu, OffersUndoAsTheMemosHistoryHasIt)
+{
+    HWND memo = Hwnd(*Form1->Memo1);
+    const auto undo_offered = [memo] { return SendMessageW(memo, EM_CANUNDO, 0, 0) != 0; };
+    EXPECT_FALSE(undo_offered()) << "nothing typed";
+    driver::Focus(*Form1->Memo1);
+    driver::Press(driver::Key::CtrlEnd);
+    driver::Type("x");
+    driver::Click(*Form1->Button_1_3);
+    EXPECT_TRUE(undo_offered()) << "typed before a click";
+    SendMessageW(memo, WM_UNDO, 0, 0);
+    EXPECT_EQ(driver::MemoLines(*Form1->Memo1).front(), "Memo1");
+    EXPECT_FALSE(undo_offered()) << "all taken back";
+    driver::Focus(*Form1->Memo1);
+    driver::Press(driver::Key::CtrlY);
+    EXPECT_EQ(driver::MemoLines(*Form1->Memo1).front(), "Memo1x");
+    EXPECT_TRUE(undo_offered()) << "done again";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // what a window shows is read from its fields. The backend is written on it
 // as the others are on theirs, and the tests drive it through this header.
 #include "Controls.h"
+#include "EditHistory.h"
 
 #include <functional>
 #include <memory>
@@ -19,15 +20,6 @@ enum class Kind { Form, Memo, Button };
 struct Rect
 {
     int left = 0, top = 0, width = 0, height = 0;
-};
-
-// One edit of the user's in a memo: at the character at, removed was
-// replaced by inserted.
-struct Edit
-{
-    std::size_t at = 0;
-    std::u32string removed;
-    std::u32string inserted;
 };
 
 struct Widget
@@ -63,14 +55,15 @@ struct Widget
     std::function<void()> clicked;
 
     // Memos: the text in characters (code points); the selection from anchor
-    // to caret (equal: a caret); the first row shown; the user's edits, the
-    // newest last.
+    // to caret (equal: a caret); the first row shown; the user's undo and
+    // redo, which the program's appends neither enter nor empty, as the
+    // layer's rule for every memo has it.
     bool editable = false, wraps = false, scroll_bars = false;
     std::u32string content;
     std::size_t anchor = 0, caret = 0;
     int top_row = 0;
-    std::vector<Edit> undo;
-    // Called before each edit of the user's (an undo too): the lines from
+    EditHistory<char32_t> history;
+    // Called before each edit of the user's (an undo or redo too): the lines from
     // first on, removed of them, are to be replaced by inserted lines.
     std::function<void(int first, int removed, int inserted)> edited;
 };
@@ -112,10 +105,23 @@ Widget* Focused();
 void Click(Widget& button);
 // Typed at the focused memo's caret, replacing its selection.
 void Type(const std::string& text);
-enum class Key { Tab, ShiftTab, Space, Enter, End, CtrlEnd, CtrlA, CtrlZ, Delete };
+enum class Key {
+    Tab,
+    ShiftTab,
+    Space,
+    Enter,
+    End,
+    CtrlEnd,
+    CtrlA,
+    CtrlZ,
+    CtrlY,
+    CtrlShiftZ,
+    Delete
+};
 // The keyboard of a dialog: Tab and Shift+Tab walk the form's tab order,
 // Space and Enter press a focused button, Ctrl+A selects all of a memo; in
-// a memo, Enter breaks the line and Ctrl+Z takes back the user's last edit.
+// a memo, Enter breaks the line, Ctrl+Z takes back the user's last edit and
+// Ctrl+Y or Ctrl+Shift+Z does again the last one taken back.
 void Press(Key key);
 
 // --- The queue ---

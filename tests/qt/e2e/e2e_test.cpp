@@ -148,6 +148,15 @@ TEST_F(EndToEnd, ClicksTypingCopyingAndClosing)
     expected += expected::qt::button_1_3;
     EXPECT_EQ(CopiedMemo(expected), expected);
 
+    // The typing goes back in one step across the click's lines, and comes
+    // again, with the desktop's keys.
+    QStringList undone = expected;
+    undone[undone.size() - 1 - expected::qt::button_1_3.size()].chop(QString(" typed").size());
+    Keys("ctrl+z");
+    EXPECT_EQ(CopiedMemo(undone), undone) << "after Ctrl+Z";
+    Keys("ctrl+y");
+    EXPECT_EQ(CopiedMemo(expected), expected) << "after Ctrl+Y";
+
     ASSERT_EQ(Output(MARROW_CLOSE_WINDOW, {window_}), "");
     ASSERT_TRUE(program_.waitForFinished(10000)) << "the program did not end";
     EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
