@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: on the null
-# backend (the layer's reference, no display), in a normal build,
+# backend (the layer's reference, no display), then its memo's sites in a
+# build folder outside the tree and under a parent project, in a normal build,
 # in one with AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz target
 # (clang, libFuzzer) for a bounded number of inputs, the browser build (web),
 # each a CMake preset; and the Windows builds (scripts/windows.sh), which run
