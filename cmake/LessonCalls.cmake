@@ -1,6 +1,6 @@
 # What the compiler made of each call in the lesson's code: lesson-calls.json
 # (tools/calls/calls.mjs), made at build time from clang's AST of the lesson's
-# translation units with this build's own flags (compile_commands.json), and
+# translation units with this build's own flags (MARROW_COMPILE_COMMANDS), and
 # made again when a lesson source, the layer's interface, the form definition
 # or the build's flags change. Every build makes it: a GNU build's units are
 # read by clang++ for the same target with the GNU compiler's C++ library (so
@@ -19,6 +19,18 @@ if(NOT DEFINED MARROW_LESSON_CALLS_EMBED)
   set(MARROW_LESSON_CALLS_EMBED ON)
 endif()
 set(MARROW_LESSON_CALLS_TOOL ${PROJECT_SOURCE_DIR}/tools/calls/calls.mjs)
+
+# The lesson's compile commands, as CMake itself writes them for the targets
+# that export theirs (CMAKE_EXPORT_COMPILE_COMMANDS, set at this project's top,
+# gives its targets EXPORT_COMPILE_COMMANDS): into one file at the top of the
+# whole build, which is a parent project's build folder when this one is added
+# by add_subdirectory, whatever that project asks for itself. Only the
+# Makefile and Ninja generators write it.
+if(NOT CMAKE_GENERATOR MATCHES "Makefiles|Ninja")
+  message(FATAL_ERROR "The lesson's compile commands come from a Makefile or Ninja generator; "
+                      "CMAKE_GENERATOR is ${CMAKE_GENERATOR}")
+endif()
+set(MARROW_COMPILE_COMMANDS ${CMAKE_BINARY_DIR}/compile_commands.json)
 set(MARROW_LESSON_DIRS shell generic conversion)
 
 find_program(MARROW_NODE node REQUIRED)
@@ -50,9 +62,8 @@ function(marrow_lesson_calls)
   add_custom_command(
     OUTPUT ${MARROW_LESSON_CALLS_JSON}
     COMMAND ${MARROW_NODE} ${MARROW_LESSON_CALLS_TOOL} --source ${PROJECT_SOURCE_DIR} --build ${PROJECT_BINARY_DIR}
-            --form ${form} --out ${MARROW_LESSON_CALLS_JSON} ${lesson_options}
-    DEPENDS ${inputs} ${form} ${MARROW_LESSON_CALLS_TOOL} ${MARROW_LESSON_CALLS_SCHEMA}
-            ${PROJECT_BINARY_DIR}/compile_commands.json
+            --commands ${MARROW_COMPILE_COMMANDS} --form ${form} --out ${MARROW_LESSON_CALLS_JSON} ${lesson_options}
+    DEPENDS ${inputs} ${form} ${MARROW_LESSON_CALLS_TOOL} ${MARROW_LESSON_CALLS_SCHEMA} ${MARROW_COMPILE_COMMANDS}
     COMMENT "Reading what the compiler made of the lesson's calls"
     VERBATIM)
   add_custom_target(lesson_calls ALL DEPENDS ${MARROW_LESSON_CALLS_JSON})

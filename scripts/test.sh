@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: on the null
-# backend (the layer's reference, no display), in a normal build,
+# backend (the layer's reference, no display), then its memo's sites in a
+# build folder outside the tree and under a parent project, in a normal build,
 # in one with AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz target
 # (clang, libFuzzer) for a bounded number of inputs, the browser build (web),
 # each a CMake preset; and the Windows builds (scripts/windows.sh), which run
@@ -26,6 +27,16 @@ stage_done install-deps
 
 jobs=$(nproc)
 passed=0
+# ctest_counted <ctest options...>: ctest, its passed tests added to the count.
+ctest_counted() {
+  local log
+  log=$(mktemp)
+  ctest "$@" | tee "$log"
+  local total
+  total=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log")
+  rm -f "$log"
+  passed=$((passed + total))
+}
 # run_suite <preset> <targets...>
 run_suite() {
   local preset=$1
@@ -33,20 +44,35 @@ run_suite() {
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs" --target "$@"
-  local log
-  log=$(mktemp)
   # The session against the Windows program runs after its build, below.
-  ctest --preset "$preset" -j "$jobs" -E '^end_to_end_windows$' | tee "$log"
-  local total
-  total=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log")
-  rm -f "$log"
-  passed=$((passed + total))
+  ctest_counted --preset "$preset" -j "$jobs" -E '^end_to_end_windows$'
   stage_done "$preset"
 }
 
 # The fast lane first: the shared form suite on the null backend, in seconds,
 # with no display, Wine or browser.
 run_suite null all
+
+# The memo's sites where packagers and users build: the null backend in a
+# build folder outside the tree whose path has a blank (Ninja), and as a part
+# of another project, added by add_subdirectory (tests/parent/, Makefiles);
+# each build's cases of the sites, their tooltips' text and their traces.
+# Quick, as the compiler cache has every object.
+elsewhere=$(mktemp -d)
+# sites_elsewhere <source> <build> <folder of its tests> <configure options...>
+sites_elsewhere() {
+  local source=$1 build=$2 tests=$3
+  shift 3
+  echo "== sites in $build"
+  cmake -S "$source" -B "$build" -DMARROW_BACKEND=null -DMARROW_WERROR=ON "$@" >/dev/null
+  cmake --build "$build" -j "$jobs"
+  ctest_counted --test-dir "$tests" -j "$jobs" -R 'Site|Traced' --output-on-failure
+}
+sites_elsewhere . "$elsewhere/build with blank/null" "$elsewhere/build with blank/null" -G Ninja
+sites_elsewhere tests/parent "$elsewhere/parent build" "$elsewhere/parent build/marrow" -G "Unix Makefiles"
+rm -rf "$elsewhere"
+stage_done elsewhere
+
 run_suite default all
 
 # The Windows builds beside the stages below, in a process group of their own:

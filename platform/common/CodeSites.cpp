@@ -10,7 +10,6 @@ struct Recorded
 {
     const char* file; // the compiler's string, compared as a pointer
     int line;
-    CodeSite site;
 };
 
 // A program has a few dozen sites, so a list searched from the newest is
@@ -20,7 +19,7 @@ struct Recorded
 struct Table
 {
     std::mutex mutex;
-    std::vector<Recorded> sites{Recorded{nullptr, 0, CodeSite{"", 0}}};
+    std::vector<Recorded> sites{Recorded{"", 0}};
 };
 
 Table& table()
@@ -30,21 +29,6 @@ Table& table()
 }
 
 } // namespace
-
-std::string_view SourceRelative(std::string_view file)
-{
-    const std::string_view root = MARROW_SOURCE_DIR "/";
-    if (file.substr(0, root.size()) == root)
-        return file.substr(root.size());
-    for (;;) {
-        if (file.substr(0, 2) == "./")
-            file.remove_prefix(2);
-        else if (file.substr(0, 3) == "../")
-            file.remove_prefix(3);
-        else
-            return file;
-    }
-}
 
 SiteId RecordSite(const char* file, int line)
 {
@@ -56,7 +40,7 @@ SiteId RecordSite(const char* file, int line)
     }
     if (t.sites.size() > std::numeric_limits<SiteId>::max())
         return 0;
-    t.sites.push_back(Recorded{file, line, CodeSite{SourceRelative(file), line}});
+    t.sites.push_back(Recorded{file, line});
     return static_cast<SiteId>(t.sites.size() - 1);
 }
 
@@ -64,5 +48,5 @@ CodeSite FindSite(SiteId id)
 {
     Table& t = table();
     const std::lock_guard<std::mutex> lock(t.mutex);
-    return id < t.sites.size() ? t.sites[id].site : CodeSite{"", 0};
+    return id < t.sites.size() ? CodeSite{t.sites[id].file, t.sites[id].line} : CodeSite{"", 0};
 }

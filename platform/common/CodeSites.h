@@ -17,15 +17,12 @@ struct CodeSite
 };
 
 // The number of the site; file is the compiler's own string (__builtin_FILE),
-// kept by pointer. 0 once the table is full.
+// kept by pointer, which the build names relative to the source tree
+// (cmake/TreeRelativeFiles.cmake). 0 once the table is full.
 SiteId RecordSite(const char* file, int line);
 
 // The site of a number that RecordSite gave; {"", 0} for 0.
 CodeSite FindSite(SiteId id);
-
-// The path relative to the source tree, from what the compiler was given: an
-// absolute path inside the tree, or one relative to a build folder in it.
-std::string_view SourceRelative(std::string_view file);
 
 // What the build knows of a site, for a tooltip: lines of plain text that
 // name its file and line, then what the compiler made of the calls that led

@@ -3,7 +3,7 @@
 // comparable.
 import { execFile } from 'node:child_process';
 import { mkdirSync, readFileSync } from 'node:fs';
-import { join, relative, resolve, sep } from 'node:path';
+import { relative, resolve, sep } from 'node:path';
 import { parseArgs, promisify } from 'node:util';
 import { pool, words } from '../../tools/calls/calls.mjs';
 
@@ -14,7 +14,7 @@ export const LESSON = ['shell', 'generic', 'conversion'];
 
 export function options() {
   const { values } = parseArgs({
-    options: Object.fromEntries(['source', 'build', 'data', 'nm', 'work', 'launcher']
+    options: Object.fromEntries(['source', 'build', 'commands', 'data', 'nm', 'work', 'launcher']
                                   .map((name) => [name, { type: 'string' }])),
   });
   mkdirSync(values.work, { recursive: true });
@@ -30,9 +30,9 @@ export function lessonFile(source, file, lesson = LESSON) {
 }
 
 // The build's compile commands of the lesson's units, each once.
-export function lessonUnits(source, build) {
+export function lessonUnits(source, build, commands) {
   const units = new Map();
-  for (const entry of JSON.parse(readFileSync(join(build, 'compile_commands.json'), 'utf8'))) {
+  for (const entry of JSON.parse(readFileSync(commands, 'utf8'))) {
     const file = resolve(entry.directory, entry.file);
     if (lessonFile(source, file) && !file.startsWith(build + sep))
       units.set(file, { file, directory: entry.directory, args: entry.arguments ?? words(entry.command) });

@@ -10,7 +10,7 @@ import { fileURLToPath } from 'node:url';
 import { test } from 'node:test';
 import { lessonUnits, options, readData, recompile, run } from './lesson.mjs';
 
-const { source, build, data: dataFile, work } = options();
+const { source, build, commands, data: dataFile, work } = options();
 
 // The comparison call in selection_sort<element>: its callee and what it beat.
 function comparison(data, element) {
@@ -29,15 +29,15 @@ function comparison(data, element) {
 // command of a lesson unit, given the fixture's file.
 async function fixtureData() {
   const fixture = fileURLToPath(new URL('fixture/char_pointers.cpp', import.meta.url));
-  const unit = lessonUnits(source, build).find((u) => u.file.endsWith('/shell/runs/selection_sort_run.cpp'));
+  const unit = lessonUnits(source, build, commands).find((u) => u.file.endsWith('/shell/runs/selection_sort_run.cpp'));
   assert.ok(unit, 'the build compiles no shell/runs/selection_sort_run.cpp');
   const [compiler, args] = recompile(unit, fixture, join(work, 'fixture.o'), []);
-  const commands = join(work, 'compile_commands.json');
-  writeFileSync(commands, JSON.stringify([{ directory: unit.directory, file: fixture,
+  const fixtureCommands = join(work, 'compile_commands.json');
+  writeFileSync(fixtureCommands, JSON.stringify([{ directory: unit.directory, file: fixture,
                                             arguments: [compiler, ...args] }]));
   const out = join(work, 'fixture-calls.json');
   await run(process.execPath, [fileURLToPath(new URL('../../tools/calls/calls.mjs', import.meta.url)),
-                               '--source', source, '--build', work, '--commands', commands, '--out', out,
+                               '--source', source, '--build', work, '--commands', fixtureCommands, '--out', out,
                                '--lesson', 'generic', '--lesson', 'tests/calls/fixture'],
             { maxBuffer: 16 << 20 });
   return readData(out);

@@ -12,14 +12,14 @@ import { test } from 'node:test';
 import { comparable, functionName, lessonFile, lessonUnits, options, pool, readData, recompile, run,
          templated } from './lesson.mjs';
 
-const { source, build, data: dataFile, nm, work, launcher } = options();
+const { source, build, commands, data: dataFile, nm, work, launcher } = options();
 // The build's compiler launcher (its compiler cache), its words joined by |.
 const launch = launcher ? launcher.split('|') : [];
 const data = readData(dataFile);
 
 // Every lesson function the compiled objects define, by its demangled symbol.
 async function compiledFunctions() {
-  const units = lessonUnits(source, build);
+  const units = lessonUnits(source, build, commands);
   const objects = await pool(units.map((unit, i) => async () => {
     const object = join(work, `${i}.o`);
     // The compilation folder as '.' in the debug information: the compiler

@@ -10,7 +10,6 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -150,10 +149,7 @@ std::set<std::string> Symbols()
 {
     std::set<std::string> symbols;
     const std::unique_ptr<FILE, int (*)(FILE*)> nm(
-        popen(("nm -C --defined-only " + std::filesystem::read_symlink("/proc/self/exe").string())
-                  .c_str(),
-              "r"),
-        &pclose);
+        popen(CommandOnThisProgram("nm", "-C --defined-only").c_str(), "r"), &pclose);
     EXPECT_NE(nm, nullptr);
     char buffer[4096];
     while (nm != nullptr && std::fgets(buffer, sizeof buffer, nm.get()) != nullptr) {

@@ -16,7 +16,22 @@ backtrace_state* State()
     return state;
 }
 
+// The word as the shell reads it back unchanged.
+std::string ShellWord(const std::string& word)
+{
+    std::string quoted = "'";
+    for (const char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 } // namespace
+
+std::string CommandOnThisProgram(const std::string& tool, const std::string& options)
+{
+    return ShellWord(tool) + ' ' + options + ' ' +
+           ShellWord(std::filesystem::read_symlink("/proc/self/exe").string());
+}
 
 std::string Demangle(const char* name)
 {

@@ -26,6 +26,11 @@ std::string SymbolAt(std::uintptr_t address);
 // The compiler's name unmangled; the name itself if it is no C++ symbol.
 std::string Demangle(const char* name);
 
+// The shell command, for popen, that runs a binutils tool with options on
+// this program's own executable: the tool and the executable each one word,
+// whatever the build folder's path holds (blanks, quotes).
+std::string CommandOnThisProgram(const std::string& tool, const std::string& options);
+
 // The path in the source tree. The compiler cache may give the debug
 // information of an object compiled in another clone of the tree, so a path
 // outside this one is taken from its first folder of the lesson on.

@@ -24,7 +24,6 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -182,8 +181,7 @@ public:
     // function with hooks is one whose code calls the entry hook.
     void ReadLibraryCalls(const std::string& objdump)
     {
-        const std::string command = objdump + " -d -C --no-show-raw-insn " +
-                                    std::filesystem::read_symlink("/proc/self/exe").string();
+        const std::string command = CommandOnThisProgram(objdump, "-d -C --no-show-raw-insn");
         std::unique_ptr<FILE, int (*)(FILE*)> disassembly(popen(command.c_str(), "r"), &pclose);
         if (!disassembly)
             throw std::runtime_error("cannot run " + command);
