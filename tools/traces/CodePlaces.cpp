@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -47,24 +48,20 @@ std::string InTree(const std::string& file)
     const std::filesystem::path relative = path.lexically_relative(MARROW_SOURCE_DIR);
     if (!relative.empty() && *relative.begin() != "..")
         return relative.generic_string();
-    // Named from a build folder somewhere in or beside the tree: the path
-    // from the tree's own folders on.
-    if (path.is_relative()) {
-        std::filesystem::path rest;
-        for (const std::filesystem::path& part : path)
-            if (part != ".." || !rest.empty())
-                rest /= part;
-        if (!rest.empty() && std::filesystem::exists(MARROW_SOURCE_DIR / rest))
-            return rest.generic_string();
+    // Named from a build folder elsewhere, or by another clone's object that
+    // the compiler cache handed over with its debug information: the
+    // longest tail of the path that names a file of this tree.
+    const std::vector<std::filesystem::path> parts(path.begin(), path.end());
+    for (std::size_t first = 0; first < parts.size(); ++first) {
+        if (parts[first] == ".." || parts[first] == "." || parts[first] == path.root_path())
+            continue;
+        std::filesystem::path tail;
+        for (std::size_t i = first; i < parts.size(); ++i)
+            tail /= parts[i];
+        if (std::filesystem::is_regular_file(MARROW_SOURCE_DIR / tail))
+            return tail.generic_string();
     }
-    std::filesystem::path tail;
-    bool in_lesson = false;
-    for (const std::filesystem::path& part : path) {
-        in_lesson = in_lesson || part == "shell" || part == "generic" || part == "conversion";
-        if (in_lesson)
-            tail /= part;
-    }
-    return in_lesson ? tail.generic_string() : path.generic_string();
+    return path.generic_string();
 }
 
 bool InLesson(const std::string& file)
