@@ -18,6 +18,8 @@
 #include <clang/AST/ASTConsumer.h>
 #include <clang/AST/ASTContext.h>
 #include <clang/AST/ExprCXX.h>
+#include <clang/AST/GlobalDecl.h>
+#include <clang/AST/Mangle.h>
 #include <clang/AST/RecursiveASTVisitor.h>
 #include <clang/Basic/Diagnostic.h>
 #include <clang/Basic/SourceManager.h>
@@ -242,9 +244,14 @@ public:
 
     llvm::json::Object describeFunction(const FunctionDecl* function) const
     {
+        std::string signature = functionName(function) + "(";
+        for (unsigned i = 0; i < function->getNumParams(); ++i)
+            signature +=
+                (i ? ", " : "") + typeName(function->getParamDecl(i)->getType().getCanonicalType());
         llvm::json::Object out{{"name", functionName(function)},
                                {"type", typeName(function->getType())},
-                               {"canonical", typeName(function->getType().getCanonicalType())}};
+                               {"canonical", typeName(function->getType().getCanonicalType())},
+                               {"signature", signature + ")"}};
         const char* kind = "plain";
         if (function->getDescribedFunctionTemplate())
             kind = "template";
@@ -268,6 +275,14 @@ public:
                     {"parameter", params->getParam(i)->getName().str()}, {"argument", text.str()}});
             }
             out["templateArguments"] = std::move(deduced);
+        }
+        // The symbol that a call of it links to, as clang mangles it.
+        if (!function->isDependentContext() && !isa<CXXConstructorDecl>(function) &&
+            !isa<CXXDestructorDecl>(function)) {
+            std::string symbol;
+            llvm::raw_string_ostream text(symbol);
+            mangler->mangleName(GlobalDecl(function), text);
+            out["symbol"] = text.str();
         }
         const auto location = sources.getFileLoc(function->getLocation());
         if (const auto file = lessonFile(location); !file.empty())
@@ -765,6 +780,7 @@ public:
     const Options& options;
     Verdicts& verdicts;
     PrintingPolicy policy;
+    std::unique_ptr<MangleContext> mangler{context.createMangleContext()};
     unsigned carrier =
         sema.getDiagnostics().getCustomDiagID(DiagnosticsEngine::Remark, "candidates");
 
