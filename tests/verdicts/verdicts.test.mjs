@@ -5,7 +5,7 @@
 // (fixture/overloads.cpp), then the lesson itself (lesson-verdicts.json).
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { basename, join, relative, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import { test } from 'node:test';
@@ -34,13 +34,15 @@ function commandFor(file, object, compiler = unit.args[0]) {
                                                  '-fno-color-diagnostics', file]];
 }
 
-async function verdictsOf(file, name) {
+// The tool's verdicts on the file, read as a lesson folder of its own (a
+// probe that does not compile too).
+async function verdictsOf(file, name, folder = 'tests/verdicts/fixture') {
   const [compiler, args] = commandFor(file, join(work, `${name}.o`));
   const commands = join(work, `${name}-commands.json`);
   writeFileSync(commands, JSON.stringify([{ directory: unit.directory, file, arguments: [compiler, ...args] }]));
   const out = join(work, `${name}-verdicts.json`);
   await run(tool, ['--source', source, '--build', build, '--commands', commands, '--out', out,
-                   '--resource-dir', values['resource-dir'], '--lesson', 'tests/verdicts/fixture']);
+                   '--resource-dir', values['resource-dir'], '--lesson', folder, '--keep-going']);
   return JSON.parse(readFileSync(out, 'utf8')).calls;
 }
 
@@ -85,17 +87,19 @@ const deleted = (line) => line.replace(/;\s*$/, ' = delete;');
 
 // Each case: the clause that made the winner beat each viable loser (none
 // when only the winner is viable), and what takes that rule away ('without')
-// with what clang then does: the call is ambiguous, or another function wins.
+// with what clang then does: the call is ambiguous (and 'tied' says what
+// found the tie), or another function wins.
 const cases = [
   { name: 'user_defined', clause: '[over.match.best]/2.1, [over.ics.rank]',
     without: 'struct Flag { Flag(const char*); }; int label(const Flag&);', then: 'ambiguous' },
   { name: 'derived_to_base', clause: null },
   { name: 'deduction_failure', clause: null },
   { name: 'partial_ordering', clause: '[over.match.best]/2.5, [temp.func.order]',
-    without: 'template <class T> int pick(T, int = 0);', then: 'ambiguous' },
-  // Two templates, each as specialised as the other: partial ordering ambiguous.
+    without: 'template <class T> int pick(T, int = 0);', then: 'ambiguous', tied: 'partial ordering' },
+  // Without the plain function, two templates each as specialised as the
+  // other: the partial-ordering ambiguity.
   { name: 'plain_over_template', clause: '[over.match.best]/2.4',
-    without: 'template <class T> int twice(int a, T b);', then: 'ambiguous' },
+    without: 'template <class T> int twice(int a, T b);', then: 'ambiguous', tied: 'partial ordering' },
   // Both templates: partial ordering finds neither more specialised, and the
   // candidate that is not rewritten wins.
   { name: 'rewritten', clause: '[over.match.best]/2.4',
@@ -115,9 +119,9 @@ const [fixtureVerdicts, chosenSymbols] = await Promise.all([
 ]);
 
 // The verdict of the case's call: one site on its line, one function called.
-function verdictOf(calls, name) {
+function verdictOf(calls, name, file = 'tests/verdicts/fixture/overloads.cpp') {
   const line = lineOf(`// case ${name}`);
-  const sites = Object.keys(calls).filter((site) => site.startsWith(`tests/verdicts/fixture/overloads.cpp:${line}:`));
+  const sites = Object.keys(calls).filter((site) => site.startsWith(`${file}:${line}:`));
   assert.equal(sites.length, 1, `case ${name}: ${sites.length} sites on line ${line}`);
   const functions = Object.values(calls[sites[0]]);
   assert.equal(functions.length, 1);
@@ -136,7 +140,7 @@ test('the fixture: each winner is what the compiled call references, and nothing
   assert.deepEqual(winners.sort(), chosenSymbols.sort());
 });
 
-for (const { name, clause, without, then } of cases) {
+for (const { name, clause, without, then, tied } of cases) {
   test(`the fixture's ${name}: candidates and reasons as clang's notes with the winner deleted`, async () => {
     const verdict = verdictOf(fixtureVerdicts, name);
     const { file, winner } = probe(name, 'deleted', deleted);
@@ -171,6 +175,20 @@ for (const { name, clause, without, then } of cases) {
       assert.equal(errors.length, 1, `${name}: ${JSON.stringify(errors)}`);
       assert.match(errors[0].text, /is ambiguous/);
       assert.equal(errors[0].line, lineOf(`// case ${name}`));
+      // The tool on the same probe: ambiguous, between the candidates that
+      // clang names, and for two templates by partial ordering.
+      const folder = relative(source, work).split(sep).join('/');
+      const ambiguous = verdictOf(await verdictsOf(file, `without-${name}`, folder), name,
+                                  `${folder}/${basename(file)}`);
+      assert.equal(ambiguous.result, 'ambiguous');
+      const viable = ambiguous.candidates.filter((c) => c.viable);
+      assert.deepEqual(viable.flatMap((c) => c.notes).sort(), errors[0].notes.map((n) => n.text).sort());
+      const ties = viable.map((c) => c.versusFirstAmbiguous).filter(Boolean);
+      assert.equal(ties.length, viable.length - 1);
+      for (const tie of ties) {
+        assert.equal(tie.clangPrefersWinner, false);
+        assert.equal(Boolean(tie.partialOrdering), tied === 'partial ordering', JSON.stringify(tie));
+      }
     } else {
       const object = join(work, `without-${name}.o`);
       const [compiler, args] = commandFor(file, object);

@@ -14,7 +14,9 @@
 //
 // Usage: verdicts --source <dir> --build <dir> --out <json> [--lesson <dir>[,<dir>...]]...
 //                 [--commands <compile_commands.json>] [--resource-dir <dir>]
-//                 [--unit <file>]... [--jobs <n>]
+//                 [--unit <file>]... [--jobs <n>] [--keep-going]
+// --keep-going: write what the units gave when one does not compile (its
+// calls that fail are reported with the candidates clang had for them).
 #include <clang/AST/ASTConsumer.h>
 #include <clang/AST/ASTContext.h>
 #include <clang/AST/ExprCXX.h>
@@ -58,6 +60,7 @@ struct Options
     std::string source, build, out, commands, resourceDir;
     std::vector<std::string> lesson, units;
     unsigned jobs = 4;
+    bool keepGoing = false;
 };
 
 // Every verdict of every unit, by call site and then by the function called:
@@ -182,6 +185,22 @@ const char* deductionName(unsigned result)
     return result < std::size(names) ? names[result] : "other (clang's TemplateDeductionResult)";
 }
 
+// The file relative to the source tree when it is in one of the lesson's
+// folders, else empty. What the build folder holds is not the lesson's,
+// unless a lesson folder is in it (a test's probes).
+std::string lessonPath(const Options& options, llvm::StringRef path)
+{
+    llvm::StringRef relative = path;
+    if (!relative.consume_front(options.source + "/"))
+        return {};
+    const bool built = path.startswith(options.build + "/");
+    for (const auto& dir : options.lesson)
+        if (relative.startswith(dir + "/") &&
+            (!built || llvm::StringRef(options.source + "/" + dir).startswith(options.build + "/")))
+            return relative.str();
+    return {};
+}
+
 class Unit
 {
 public:
@@ -204,13 +223,7 @@ public:
         if (path.empty())
             path = entry->getName();
         llvm::sys::path::remove_dots(path, true);
-        llvm::StringRef text = path;
-        if (!text.consume_front(options.source + "/") || text.startswith(buildPrefix()))
-            return {};
-        for (const auto& dir : options.lesson)
-            if (text.startswith(dir + "/"))
-                return text.str();
-        return {};
+        return lessonPath(options, path);
     }
 
     std::string site(SourceLocation location) const
@@ -442,6 +455,8 @@ public:
                 wf->getPrimaryTemplate(), lf->getPrimaryTemplate(), location, TPOC_Call,
                 winner.ExplicitCallArguments, loser.ExplicitCallArguments,
                 winner.isReversed() != loser.isReversed());
+            if (!more)
+                out["partialOrdering"] = "neither template is more specialised [temp.func.order]";
             if (more == wf->getPrimaryTemplate()) {
                 out["clause"] = "[over.match.best]/2.5, [temp.func.order]";
                 out["rule"] = "conversions equal; partial ordering finds the winner's template "
@@ -478,16 +493,19 @@ public:
                           "and the winner not";
             return out;
         }
-        out["rule"] = "none of the bullets asked decides; clang's comparison alone chose";
+        out["rule"] = out.getBoolean("clangPrefersWinner").getValueOr(false)
+                          ? "none of the bullets asked decides; clang's comparison alone chose"
+                          : "none of the bullets asked decides, and clang prefers neither";
         return out;
     }
 
     // Reads a candidate set that clang has built for the call.
-    void report(OverloadCandidateSet& set, llvm::ArrayRef<Expr*> args, const DeclRefExpr* reference,
-                const Expr* call, const FunctionDecl* caller, SourceLocation location,
-                llvm::StringRef opcode, llvm::json::Object written)
+    // called is what the parse chose, null where it chose nothing (a call
+    // that does not compile); asWritten names it as the call spells it.
+    void report(OverloadCandidateSet& set, llvm::ArrayRef<Expr*> args, const FunctionDecl* called,
+                llvm::json::Object asWritten, const Expr* call, const FunctionDecl* caller,
+                SourceLocation location, llvm::StringRef opcode, llvm::json::Object written)
     {
-        const auto* called = cast<FunctionDecl>(reference->getDecl());
         OverloadCandidateSet::iterator best;
         const auto result = set.BestViableFunction(sema, location, best);
         // Non-viable built-in operators are left out, as clang's notes leave them.
@@ -497,6 +515,12 @@ public:
             if (!candidate.Viable && !candidate.Function && !candidate.IsSurrogate)
                 ++omitted;
 
+        // An ambiguous set has no best: its viable candidates are each set
+        // against the first of them that clang lists.
+        OverloadCandidate* firstViable = nullptr;
+        for (auto* candidate : shown)
+            if (candidate->Viable && !firstViable)
+                firstViable = candidate;
         llvm::json::Array candidates;
         for (auto* candidate : shown) {
             llvm::json::Object out;
@@ -539,17 +563,21 @@ public:
             for (auto& note : notesFor(set, *candidate, args, opcode, location))
                 notes.push_back(std::move(note));
             out["notes"] = std::move(notes);
-            if (result == OR_Success && candidate == &*best)
+            if ((result == OR_Success || result == OR_Deleted) && candidate == &*best)
                 out["best"] = true;
             else if (result == OR_Success && candidate->Viable)
                 out["lostBecause"] = decide(*best, *candidate, set.getKind(), location);
+            else if (result == OR_Ambiguous && candidate->Viable && candidate != firstViable)
+                out["versusFirstAmbiguous"] =
+                    decide(*firstViable, *candidate, set.getKind(), location);
             candidates.push_back(std::move(out));
         }
 
         llvm::json::Object verdict = std::move(written);
         verdict["caller"] = functionName(caller);
-        verdict["called"] = describeFunction(called);
-        verdict["asWritten"] = asWrittenAtCall(reference);
+        if (called)
+            verdict["called"] = describeFunction(called);
+        verdict["asWritten"] = std::move(asWritten);
         llvm::json::Array argTypes;
         for (const auto* arg : args)
             argTypes.push_back(
@@ -562,14 +590,23 @@ public:
         verdict["candidates"] = std::move(candidates);
         if (omitted)
             verdict["omittedBuiltins"] = static_cast<int64_t>(omitted);
-        const bool agrees = (result == OR_Success || result == OR_Deleted) && best->Function &&
-                            best->Function->getCanonicalDecl() == called->getCanonicalDecl();
-        verdict["agreesWithParse"] = agrees;
-        if (!agrees)
-            llvm::errs() << "verdicts: " << site(call->getBeginLoc())
-                         << ": clang resolves the call again to another "
-                         << "function than the parse did (" << functionKey(called) << ")\n";
-        verdicts[site(location)].try_emplace(functionKey(called), std::move(verdict));
+        std::string key;
+        if (called) {
+            const bool agrees = (result == OR_Success || result == OR_Deleted) && best->Function &&
+                                best->Function->getCanonicalDecl() == called->getCanonicalDecl();
+            verdict["agreesWithParse"] = agrees;
+            if (!agrees)
+                llvm::errs() << "verdicts: " << site(call->getBeginLoc())
+                             << ": clang resolves the call again to another function than the "
+                                "parse did ("
+                             << functionKey(called) << ")\n";
+            key = functionKey(called);
+        } else {
+            // The parse found no function to call: neither may this.
+            verdict["agreesWithParse"] = result != OR_Success;
+            key = "unresolved " + verdict.getObject("asWritten")->getString("name")->str();
+        }
+        verdicts[site(location)].try_emplace(key, std::move(verdict));
     }
 
     // The operands as written: what the call's own initialisation of the
@@ -711,8 +748,8 @@ public:
                     found->getTemplateKeywordLoc(), found->getNameInfo(), found->requiresADL(),
                     given, found->decls_begin(), found->decls_end());
                 sema.AddOverloadedCallCandidates(unresolved, args, set);
-                report(set, args, callee, call, caller, callee->getExprLoc(), "",
-                       llvm::json::Object{{"form", "call"}});
+                report(set, args, called, asWrittenAtCall(callee), call, caller,
+                       callee->getExprLoc(), "", llvm::json::Object{{"form", "call"}});
                 return;
             }
         }
@@ -733,8 +770,82 @@ public:
             callee->getNameInfo(), sema.UseArgumentDependentLookup(spec, lookup, true), given,
             lookup.begin(), lookup.end());
         sema.AddOverloadedCallCandidates(unresolved, args, set);
-        report(set, args, callee, call, caller, callee->getExprLoc(), "",
+        report(set, args, called, asWrittenAtCall(callee), call, caller, callee->getExprLoc(), "",
                llvm::json::Object{{"form", "call"}});
+    }
+
+    // A member function called on an object: the class's members of that
+    // name, each added as Sema adds them for a member call.
+    void member(CXXMemberCallExpr* call, FunctionDecl* caller)
+    {
+        auto* expr = dyn_cast<MemberExpr>(call->getCallee()->IgnoreParens());
+        auto* called = call->getMethodDecl();
+        if (!expr || !called || (!expr->hadMultipleCandidates() && !called->getPrimaryTemplate()))
+            return;
+        Expr* base = expr->getBase()->IgnoreImpCasts();
+        QualType objectType = base->getType();
+        auto classification = base->Classify(context);
+        if (expr->isArrow()) {
+            objectType = objectType->getPointeeType();
+            classification = Expr::Classification::makeSimpleLValue();
+        }
+        auto* record = objectType->getAsCXXRecordDecl();
+        if (!record)
+            return;
+        llvm::SmallVector<Expr*, 4> args;
+        for (auto* arg : call->arguments())
+            if (!isa<CXXDefaultArgExpr>(arg))
+                args.push_back(asWritten(arg));
+        TemplateArgumentListInfo explicitArgs;
+        if (expr->hasExplicitTemplateArgs())
+            expr->copyTemplateArgumentsInto(explicitArgs);
+
+        Sema::ContextRAII inCaller(sema, caller);
+        LookupResult lookup(sema, expr->getMemberNameInfo(), Sema::LookupMemberName);
+        sema.LookupQualifiedName(lookup, record);
+        OverloadCandidateSet set(expr->getMemberLoc(), OverloadCandidateSet::CSK_Normal);
+        for (auto found = lookup.begin(); found != lookup.end(); ++found) {
+            auto* decl = (*found)->getUnderlyingDecl();
+            auto* acting = cast<CXXRecordDecl>((*found)->getDeclContext());
+            if (auto* method = dyn_cast<CXXMethodDecl>(decl)) {
+                if (!expr->hasExplicitTemplateArgs())
+                    sema.AddMethodCandidate(method, found.getPair(), acting, objectType,
+                                            classification, args, set);
+            } else if (auto* pattern = dyn_cast<FunctionTemplateDecl>(decl)) {
+                sema.AddMethodTemplateCandidate(pattern, found.getPair(), acting,
+                                                expr->hasExplicitTemplateArgs() ? &explicitArgs
+                                                                                : nullptr,
+                                                objectType, classification, args, set);
+            }
+        }
+        std::string name;
+        llvm::raw_string_ostream text(name);
+        text << expr->getMemberNameInfo().getAsString();
+        if (expr->hasExplicitTemplateArgs())
+            printTemplateArgumentList(text, expr->template_arguments(), policy);
+        report(set, args, called,
+               llvm::json::Object{{"name", text.str()}, {"type", typeName(called->getType())}},
+               call, caller, expr->getMemberLoc(), "", llvm::json::Object{{"form", "member call"}});
+    }
+
+    // A call that does not compile (no viable function, or an ambiguous
+    // one): clang keeps its lookup and its operands as written, and its
+    // candidate set is built from them as the parse built it.
+    void recovery(RecoveryExpr* expr, FunctionDecl* caller)
+    {
+        const auto parts = expr->subExpressions();
+        if (parts.empty())
+            return;
+        auto* lookup = dyn_cast<UnresolvedLookupExpr>(parts[0]->IgnoreParens());
+        if (!lookup)
+            return;
+        llvm::SmallVector<Expr*, 4> args(parts.begin() + 1, parts.end());
+        Sema::ContextRAII inCaller(sema, caller);
+        OverloadCandidateSet set(lookup->getNameLoc(), OverloadCandidateSet::CSK_Normal);
+        sema.AddOverloadedCallCandidates(lookup, args, set);
+        report(set, args, nullptr,
+               llvm::json::Object{{"name", lookup->getName().getAsString()}, {"type", ""}}, expr,
+               caller, lookup->getNameLoc(), "", llvm::json::Object{{"form", "call"}});
     }
 
     // A binary operator as written: its operands, with the operator looked up
@@ -767,7 +878,8 @@ public:
         const auto* reference = dyn_cast<DeclRefExpr>(call->getCallee()->IgnoreParenImpCasts());
         if (!reference)
             return;
-        report(set, args, reference, whole, caller, location, getOperatorSpelling(op),
+        report(set, args, cast<FunctionDecl>(reference->getDecl()), asWrittenAtCall(reference),
+               whole, caller, location, getOperatorSpelling(op),
                llvm::json::Object{{"form", "operator"},
                                   {"operator", getOperatorSpelling(op)},
                                   {"rewrittenInParse", rewrittenInParse}});
@@ -783,13 +895,6 @@ public:
     std::unique_ptr<MangleContext> mangler{context.createMangleContext()};
     unsigned carrier =
         sema.getDiagnostics().getCustomDiagID(DiagnosticsEngine::Remark, "candidates");
-
-private:
-    std::string buildPrefix() const
-    {
-        llvm::StringRef build = options.build;
-        return build.consume_front(options.source + "/") ? build.str() + "/" : std::string("\x01");
-    }
 };
 
 class Visitor : public RecursiveASTVisitor<Visitor>
@@ -824,7 +929,18 @@ public:
                             op, op, caller, false);
             return true;
         }
-        unit.call(call, caller);
+        if (auto* member = dyn_cast<CXXMemberCallExpr>(call))
+            unit.member(member, caller);
+        else
+            unit.call(call, caller);
+        return true;
+    }
+
+    bool VisitRecoveryExpr(RecoveryExpr* expr)
+    {
+        if (caller && !caller->isDependentContext() &&
+            !unit.lessonFile(expr->getBeginLoc()).empty())
+            unit.recovery(expr, caller);
         return true;
     }
 
@@ -925,6 +1041,10 @@ Options parse(int argc, char** argv)
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--keep-going") {
+            options.keepGoing = true;
+            continue;
+        }
         if (i + 1 >= argc)
             throw std::runtime_error(arg + " needs a value");
         const std::string value = argv[++i];
@@ -972,18 +1092,10 @@ int run(int argc, char** argv)
     std::vector<std::string> units;
     for (const auto& file : database->getAllFiles()) {
         const auto path = absolute(file);
-        llvm::StringRef relative = path;
-        if (!options.units.empty()) {
-            if (std::find(options.units.begin(), options.units.end(), path) != options.units.end())
-                units.push_back(path);
-            continue;
-        }
-        if (!relative.consume_front(options.source + "/") ||
-            llvm::StringRef(path).startswith(options.build + "/"))
-            continue;
-        for (const auto& dir : options.lesson)
-            if (relative.startswith(dir + "/") && relative.endswith(".cpp"))
-                units.push_back(path);
+        if (options.units.empty() ? llvm::StringRef(lessonPath(options, path)).endswith(".cpp")
+                                  : std::find(options.units.begin(), options.units.end(), path) !=
+                                        options.units.end())
+            units.push_back(path);
     }
     if (units.empty())
         throw std::runtime_error(options.commands + ": no translation unit of the lesson");
@@ -1015,7 +1127,7 @@ int run(int argc, char** argv)
     for (auto& thread : threads)
         thread.join();
     for (const int code : status)
-        if (code)
+        if (code && !options.keepGoing)
             throw std::runtime_error("clang could not read every unit of the lesson (status " +
                                      std::to_string(code) + ")");
     Verdicts verdicts;
