@@ -4,7 +4,7 @@
 // references. First a fixture of the cases the lesson does not have
 // (fixture/overloads.cpp), then the lesson itself (lesson-verdicts.json).
 import assert from 'node:assert/strict';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { basename, join, relative, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
@@ -17,6 +17,7 @@ const { values } = parseArgs({
 });
 const { source, build, data: dataFile, tool, nm, clang, work } = values;
 const launch = values.launcher ? values.launcher.split('|') : [];
+mkdirSync(work, { recursive: true });
 const fixture = fileURLToPath(new URL('fixture/overloads.cpp', import.meta.url));
 const fixtureText = readFileSync(fixture, 'utf8');
 
