@@ -700,23 +700,21 @@ public:
     template <class T> static T* inPattern(FunctionDecl* caller, SourceLocation location)
     {
         const auto* pattern = caller->getTemplateInstantiationPattern();
-        if (!pattern || !pattern->getBody())
+        return pattern ? find<T>(pattern->getBody(), location) : nullptr;
+    }
+
+    // (A walk of its own: one more RecursiveASTVisitor would double the
+    // tool's compile time.)
+    template <class T> static T* find(Stmt* stmt, SourceLocation location)
+    {
+        if (!stmt)
             return nullptr;
-        struct Finder : RecursiveASTVisitor<Finder>
-        {
-            SourceLocation location;
-            T* found = nullptr;
-            bool VisitStmt(Stmt* stmt)
-            {
-                if (auto* expr = dyn_cast<T>(stmt);
-                    expr && !found && expr->getExprLoc() == location)
-                    found = expr;
-                return true;
-            }
-        } finder;
-        finder.location = location;
-        finder.TraverseStmt(pattern->getBody());
-        return finder.found;
+        if (auto* expr = dyn_cast<T>(stmt); expr && expr->getExprLoc() == location)
+            return expr;
+        for (auto* child : stmt->children())
+            if (auto* found = find<T>(child, location))
+                return found;
+        return nullptr;
     }
 
     void call(CallExpr* call, FunctionDecl* caller)
