@@ -107,6 +107,8 @@ const cases = [
     without: 'template <class T> bool operator==(const T&, const T&);',
     then: { winner: 'bool by_equality::operator!=<Fraction>(Fraction const&, Fraction const&)' } },
   { name: 'reversed', clause: null },
+  { name: 'constructor', clause: '[over.match.best]/2.1, [over.ics.rank]',
+    without: '    Length(float metres);', then: 'ambiguous', deletedShows: 'winner' },
 ];
 
 const fixtureObject = join(work, 'fixture.o');
@@ -141,15 +143,22 @@ test('the fixture: each winner is what the compiled call references, and nothing
   assert.deepEqual(winners.sort(), chosenSymbols.sort());
 });
 
-for (const { name, clause, without, then, tied } of cases) {
+for (const { name, clause, without, then, tied, deletedShows } of cases) {
   test(`the fixture's ${name}: candidates and reasons as clang's notes with the winner deleted`, async () => {
     const verdict = verdictOf(fixtureVerdicts, name);
     const { file, winner } = probe(name, 'deleted', deleted);
     const errors = await diagnostics(file);
     assert.equal(errors.length, 1, `${name}: ${JSON.stringify(errors)}`);
-    assert.match(errors[0].text, /call to deleted function|selected deleted operator/);
+    assert.match(errors[0].text, /call to deleted (function|constructor)|selected deleted operator/);
     assert.equal(errors[0].line, lineOf(`// case ${name}`));
     const probeNotes = errors[0].notes;
+    if (deletedShows === 'winner') {
+      // For a constructor clang 14 notes the deleted one alone: the others
+      // are seen in the probe without the rule (below).
+      assert.deepEqual(probeNotes.map((note) => [note.line, note.text]),
+                       [[winner, "'Length' has been explicitly marked deleted here"]]);
+      return;
+    }
     const deletedNotes = probeNotes.filter((note) => note.line === winner && / has been explicitly deleted$/.test(note.text));
     assert.equal(deletedNotes.length, 1, `${name}: ${JSON.stringify(probeNotes)}`);
     // The winner's note is clang's note on the deleted one, less its ending.
@@ -182,14 +191,18 @@ for (const { name, clause, without, then, tied } of cases) {
       const ambiguous = verdictOf(await verdictsOf(file, `without-${name}`, folder), name,
                                   `${folder}/${basename(file)}`);
       assert.equal(ambiguous.result, 'ambiguous');
-      const viable = ambiguous.candidates.filter((c) => c.viable);
-      assert.deepEqual(viable.flatMap((c) => c.notes).sort(), errors[0].notes.map((n) => n.text).sort());
-      const ties = viable.map((c) => c.versusFirstAmbiguous).filter(Boolean);
-      assert.equal(ties.length, viable.length - 1);
-      for (const tie of ties) {
-        assert.equal(tie.clangPrefersWinner, false);
-        assert.equal(Boolean(tie.partialOrdering), tied === 'partial ordering', JSON.stringify(tie));
-      }
+      // Clang names the candidates that tie: the first viable one, and each
+      // that it prefers no more than the other. (Viable candidates worse
+      // than these, as a copy constructor reached by a user-defined
+      // conversion, it leaves out.)
+      const [first, ...others] = ambiguous.candidates.filter((c) => c.viable);
+      const ties = others.filter((c) => !c.versusFirstAmbiguous.clangPrefersWinner);
+      assert.deepEqual([first, ...ties].flatMap((c) => c.notes).sort(),
+                       errors[0].notes.map((n) => n.text).sort());
+      assert.ok(ties.length > 0);
+      for (const tie of ties)
+        assert.equal(Boolean(tie.versusFirstAmbiguous.partialOrdering), tied === 'partial ordering',
+                     JSON.stringify(tie.versusFirstAmbiguous));
     } else {
       const object = join(work, `without-${name}.o`);
       const [compiler, args] = commandFor(file, object);
@@ -235,8 +248,11 @@ test('the lesson: every call is resolved again as the parse resolved it, to a fu
       assert.equal(verdict.agreesWithParse, true, `${site} ${key}`);
       const best = winnerOf(verdict);
       assert.equal(best.length, 1, `${site} ${key}`);
-      const { signature, symbol } = best[0].function;
-      assert.ok(lessonSymbols.has(symbol), `${site}: ${signature} (${symbol}) is in no object`);
+      // (A defaulted member may be compiled to no function of its own:
+      // std::vector<int>'s default constructor is not.)
+      const { signature, symbol, defaulted } = best[0].function;
+      if (!defaulted)
+        assert.ok(lessonSymbols.has(symbol), `${site}: ${signature} (${symbol}) is in no object`);
     }
   }
   assert.ok(count > 50, `only ${count} calls`);

@@ -27,6 +27,7 @@
 #include <clang/Basic/SourceManager.h>
 #include <clang/Frontend/CompilerInstance.h>
 #include <clang/Frontend/FrontendAction.h>
+#include <clang/Sema/Initialization.h>
 #include <clang/Sema/Lookup.h>
 #include <clang/Sema/Overload.h>
 #include <clang/Sema/Scope.h>
@@ -277,6 +278,8 @@ public:
             out["member"] = true;
         if (function->isDeleted())
             out["deleted"] = true;
+        if (function->isDefaulted())
+            out["defaulted"] = true;
         if (const auto* args = function->getTemplateSpecializationArgs()) {
             const auto* params = function->getPrimaryTemplate()->getTemplateParameters();
             llvm::json::Array deduced;
@@ -290,11 +293,14 @@ public:
             out["templateArguments"] = std::move(deduced);
         }
         // The symbol that a call of it links to, as clang mangles it.
-        if (!function->isDependentContext() && !isa<CXXConstructorDecl>(function) &&
-            !isa<CXXDestructorDecl>(function)) {
+        if (!function->isDependentContext() && !isa<CXXDestructorDecl>(function)) {
             std::string symbol;
             llvm::raw_string_ostream text(symbol);
-            mangler->mangleName(GlobalDecl(function), text);
+            // A constructor as it makes a complete object (the C1 symbol).
+            if (const auto* constructor = dyn_cast<CXXConstructorDecl>(function))
+                mangler->mangleName(GlobalDecl(constructor, Ctor_Complete), text);
+            else
+                mangler->mangleName(GlobalDecl(function), text);
             out["symbol"] = text.str();
         }
         const auto location = sources.getFileLoc(function->getLocation());
@@ -503,8 +509,8 @@ public:
     // called is what the parse chose, null where it chose nothing (a call
     // that does not compile); asWritten names it as the call spells it.
     void report(OverloadCandidateSet& set, llvm::ArrayRef<Expr*> args, const FunctionDecl* called,
-                llvm::json::Object asWritten, const Expr* call, const FunctionDecl* caller,
-                SourceLocation location, llvm::StringRef opcode, llvm::json::Object written)
+                llvm::json::Object asWritten, const FunctionDecl* caller, SourceLocation location,
+                llvm::StringRef opcode, llvm::json::Object written)
     {
         OverloadCandidateSet::iterator best;
         const auto result = set.BestViableFunction(sema, location, best);
@@ -596,7 +602,7 @@ public:
                                 best->Function->getCanonicalDecl() == called->getCanonicalDecl();
             verdict["agreesWithParse"] = agrees;
             if (!agrees)
-                llvm::errs() << "verdicts: " << site(call->getBeginLoc())
+                llvm::errs() << "verdicts: " << site(location)
                              << ": clang resolves the call again to another function than the "
                                 "parse did ("
                              << functionKey(called) << ")\n";
@@ -746,8 +752,8 @@ public:
                     found->getTemplateKeywordLoc(), found->getNameInfo(), found->requiresADL(),
                     given, found->decls_begin(), found->decls_end());
                 sema.AddOverloadedCallCandidates(unresolved, args, set);
-                report(set, args, called, asWrittenAtCall(callee), call, caller,
-                       callee->getExprLoc(), "", llvm::json::Object{{"form", "call"}});
+                report(set, args, called, asWrittenAtCall(callee), caller, callee->getExprLoc(), "",
+                       llvm::json::Object{{"form", "call"}});
                 return;
             }
         }
@@ -768,7 +774,7 @@ public:
             callee->getNameInfo(), sema.UseArgumentDependentLookup(spec, lookup, true), given,
             lookup.begin(), lookup.end());
         sema.AddOverloadedCallCandidates(unresolved, args, set);
-        report(set, args, called, asWrittenAtCall(callee), call, caller, callee->getExprLoc(), "",
+        report(set, args, called, asWrittenAtCall(callee), caller, callee->getExprLoc(), "",
                llvm::json::Object{{"form", "call"}});
     }
 
@@ -823,7 +829,43 @@ public:
             printTemplateArgumentList(text, expr->template_arguments(), policy);
         report(set, args, called,
                llvm::json::Object{{"name", text.str()}, {"type", typeName(called->getType())}},
-               call, caller, expr->getMemberLoc(), "", llvm::json::Object{{"form", "member call"}});
+               caller, expr->getMemberLoc(), "", llvm::json::Object{{"form", "member call"}});
+    }
+
+    // An object made by a constructor that overload resolution chose: the
+    // initialisation done again by clang's InitializationSequence, which
+    // keeps the candidate set it resolved the constructor with. Variables
+    // initialised with parentheses or with =, and T(...) as an expression;
+    // braces are left out (their list initialisation has phases of its own).
+    void construction(CXXConstructExpr* construct, const InitializedEntity& entity,
+                      const InitializationKind& kind, SourceLocation location, FunctionDecl* caller)
+    {
+        if (!construct->hadMultipleCandidates() || construct->isListInitialization() ||
+            construct->isStdInitListInitialization())
+            return;
+        llvm::SmallVector<Expr*, 4> args;
+        for (auto* arg : construct->arguments())
+            if (!isa<CXXDefaultArgExpr>(arg))
+                args.push_back(asWritten(arg));
+        initialization(construct->getConstructor(), construct->getType(), args, entity, kind,
+                       location, caller);
+    }
+
+    // called is null for an initialisation that does not compile.
+    void initialization(const FunctionDecl* called, QualType type,
+                        llvm::MutableArrayRef<Expr*> args, const InitializedEntity& entity,
+                        const InitializationKind& kind, SourceLocation location,
+                        FunctionDecl* caller)
+    {
+        Sema::ContextRAII inCaller(sema, caller);
+        InitializationSequence sequence(sema, entity, kind, args);
+        auto& set = sequence.getFailedCandidateSet();
+        if (set.empty())
+            return;
+        report(set, args, called,
+               llvm::json::Object{{"name", typeName(type)},
+                                  {"type", called ? typeName(called->getType()) : ""}},
+               caller, location, "", llvm::json::Object{{"form", "construction"}});
     }
 
     // A call that does not compile (no viable function, or an ambiguous
@@ -842,16 +884,15 @@ public:
         OverloadCandidateSet set(lookup->getNameLoc(), OverloadCandidateSet::CSK_Normal);
         sema.AddOverloadedCallCandidates(lookup, args, set);
         report(set, args, nullptr,
-               llvm::json::Object{{"name", lookup->getName().getAsString()}, {"type", ""}}, expr,
-               caller, lookup->getNameLoc(), "", llvm::json::Object{{"form", "call"}});
+               llvm::json::Object{{"name", lookup->getName().getAsString()}, {"type", ""}}, caller,
+               lookup->getNameLoc(), "", llvm::json::Object{{"form", "call"}});
     }
 
     // A binary operator as written: its operands, with the operator looked up
     // as the parse looks it up (and, from C++20, the operator it may be
     // rewritten to), then the candidates that Sema adds for it.
     void binary(OverloadedOperatorKind op, Expr* lhs, Expr* rhs, SourceLocation location,
-                const CXXOperatorCallExpr* call, const Expr* whole, FunctionDecl* caller,
-                bool rewrittenInParse)
+                const CXXOperatorCallExpr* call, FunctionDecl* caller, bool rewrittenInParse)
     {
         Expr* args[] = {asWritten(lhs), asWritten(rhs)};
         Sema::ContextRAII inCaller(sema, caller);
@@ -877,7 +918,7 @@ public:
         if (!reference)
             return;
         report(set, args, cast<FunctionDecl>(reference->getDecl()), asWrittenAtCall(reference),
-               whole, caller, location, getOperatorSpelling(op),
+               caller, location, getOperatorSpelling(op),
                llvm::json::Object{{"form", "operator"},
                                   {"operator", getOperatorSpelling(op)},
                                   {"rewrittenInParse", rewrittenInParse}});
@@ -924,13 +965,76 @@ public:
                 op->getOperator() != OO_Subscript && op->getOperator() != OO_Equal &&
                 op->getDirectCallee())
                 unit.binary(op->getOperator(), op->getArg(0), op->getArg(1), op->getOperatorLoc(),
-                            op, op, caller, false);
+                            op, caller, false);
             return true;
         }
         if (auto* member = dyn_cast<CXXMemberCallExpr>(call))
             unit.member(member, caller);
         else
             unit.call(call, caller);
+        return true;
+    }
+
+    bool VisitVarDecl(VarDecl* var)
+    {
+        auto* init = var->getInit() ? var->getInit()->IgnoreImplicit() : nullptr;
+        if (!caller || caller->isDependentContext() || !init ||
+            unit.lessonFile(var->getLocation()).empty())
+            return true;
+        // An initialisation that does not compile: clang keeps its operands
+        // (though not whether they were in parentheses: the source says).
+        if (auto* recovery = dyn_cast<RecoveryExpr>(init)) {
+            llvm::SmallVector<Expr*, 4> args(recovery->subExpressions().begin(),
+                                             recovery->subExpressions().end());
+            const auto begin = recovery->getBeginLoc();
+            const auto kind = *unit.sources.getCharacterData(begin) == '('
+                                  ? InitializationKind::CreateDirect(var->getLocation(), begin,
+                                                                     recovery->getEndLoc())
+                                  : InitializationKind::CreateCopy(var->getLocation(), begin);
+            unit.initialization(nullptr, var->getType(), args,
+                                InitializedEntity::InitializeVariable(var), kind,
+                                var->getLocation(), caller);
+            return true;
+        }
+        auto* construct = dyn_cast<CXXConstructExpr>(init);
+        if (!construct || isa<CXXTemporaryObjectExpr>(construct))
+            return true;
+        const auto entity = InitializedEntity::InitializeVariable(var);
+        if (var->getInitStyle() == VarDecl::CallInit) {
+            const auto parens = construct->getParenOrBraceRange();
+            unit.construction(construct, entity,
+                              InitializationKind::CreateDirect(var->getLocation(),
+                                                               parens.getBegin(), parens.getEnd()),
+                              var->getLocation(), caller);
+        } else if (var->getInitStyle() == VarDecl::CInit) {
+            unit.construction(
+                construct, entity,
+                InitializationKind::CreateCopy(var->getLocation(), var->getLocation()),
+                var->getLocation(), caller);
+        }
+        return true;
+    }
+
+    bool VisitCXXFunctionalCastExpr(CXXFunctionalCastExpr* cast)
+    {
+        auto* construct = dyn_cast<CXXConstructExpr>(cast->getSubExpr()->IgnoreImplicit());
+        if (caller && !caller->isDependentContext() && construct && !cast->isListInitialization() &&
+            !unit.lessonFile(cast->getBeginLoc()).empty())
+            unit.construction(
+                construct, InitializedEntity::InitializeTemporary(cast->getType()),
+                InitializationKind::CreateFunctionalCast(cast->getSourceRange(), false),
+                cast->getBeginLoc(), caller);
+        return true;
+    }
+
+    bool VisitCXXTemporaryObjectExpr(CXXTemporaryObjectExpr* construct)
+    {
+        if (caller && !caller->isDependentContext() && !construct->isListInitialization() &&
+            !unit.lessonFile(construct->getBeginLoc()).empty())
+            unit.construction(
+                construct, InitializedEntity::InitializeTemporary(construct->getType()),
+                InitializationKind::CreateFunctionalCast(construct->getSourceRange(), false),
+                construct->getBeginLoc(), caller);
         return true;
     }
 
@@ -959,7 +1063,7 @@ public:
         done.insert(call);
         unit.binary(BinaryOperator::getOverloadedOperator(parts.Opcode),
                     const_cast<Expr*>(parts.LHS), const_cast<Expr*>(parts.RHS),
-                    rewritten->getOperatorLoc(), call, rewritten, caller, true);
+                    rewritten->getOperatorLoc(), call, caller, true);
         return true;
     }
 
