@@ -1015,26 +1015,16 @@ public:
         return true;
     }
 
+    // T(a) and T(a, b): a temporary, initialised as a functional cast.
     bool VisitCXXFunctionalCastExpr(CXXFunctionalCastExpr* cast)
     {
-        auto* construct = dyn_cast<CXXConstructExpr>(cast->getSubExpr()->IgnoreImplicit());
-        if (caller && !caller->isDependentContext() && construct && !cast->isListInitialization() &&
-            !unit.lessonFile(cast->getBeginLoc()).empty())
-            unit.construction(
-                construct, InitializedEntity::InitializeTemporary(cast->getType()),
-                InitializationKind::CreateFunctionalCast(cast->getSourceRange(), false),
-                cast->getBeginLoc(), caller);
+        if (auto* construct = dyn_cast<CXXConstructExpr>(cast->getSubExpr()->IgnoreImplicit()))
+            temporary(construct, cast);
         return true;
     }
-
     bool VisitCXXTemporaryObjectExpr(CXXTemporaryObjectExpr* construct)
     {
-        if (caller && !caller->isDependentContext() && !construct->isListInitialization() &&
-            !unit.lessonFile(construct->getBeginLoc()).empty())
-            unit.construction(
-                construct, InitializedEntity::InitializeTemporary(construct->getType()),
-                InitializationKind::CreateFunctionalCast(construct->getSourceRange(), false),
-                construct->getBeginLoc(), caller);
+        temporary(construct, construct);
         return true;
     }
 
@@ -1069,6 +1059,17 @@ public:
 
 private:
     using Base = RecursiveASTVisitor<Visitor>;
+
+    void temporary(CXXConstructExpr* construct, Expr* written)
+    {
+        if (caller && !caller->isDependentContext() && !construct->isListInitialization() &&
+            !unit.lessonFile(written->getBeginLoc()).empty())
+            unit.construction(
+                construct, InitializedEntity::InitializeTemporary(written->getType()),
+                InitializationKind::CreateFunctionalCast(written->getSourceRange(), false),
+                written->getBeginLoc(), caller);
+    }
+
     template <class F> bool inside(FunctionDecl* function, F traverse)
     {
         auto* outer = caller;
