@@ -44,6 +44,7 @@
 #include <llvm/Support/raw_ostream.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -940,6 +941,12 @@ class Visitor : public RecursiveASTVisitor<Visitor>
 {
 public:
     explicit Visitor(Unit& unit) : unit(unit) {}
+
+    void verdicts()
+    {
+        for (auto& task : work)
+            task();
+    }
     bool shouldVisitTemplateInstantiations() const { return true; }
 
     bool TraverseFunctionDecl(FunctionDecl* function)
@@ -964,14 +971,16 @@ public:
             if (op->getNumArgs() == 2 && op->getOperator() != OO_Call &&
                 op->getOperator() != OO_Subscript && op->getOperator() != OO_Equal &&
                 op->getDirectCallee())
-                unit.binary(op->getOperator(), op->getArg(0), op->getArg(1), op->getOperatorLoc(),
-                            op, caller, false);
+                later([=, this, caller = caller]() mutable {
+                    unit.binary(op->getOperator(), op->getArg(0), op->getArg(1),
+                                op->getOperatorLoc(), op, caller, false);
+                });
             return true;
         }
         if (auto* member = dyn_cast<CXXMemberCallExpr>(call))
-            unit.member(member, caller);
+            later([=, this, caller = caller]() mutable { unit.member(member, caller); });
         else
-            unit.call(call, caller);
+            later([=, this, caller = caller]() mutable { unit.call(call, caller); });
         return true;
     }
 
@@ -991,9 +1000,11 @@ public:
                                   ? InitializationKind::CreateDirect(var->getLocation(), begin,
                                                                      recovery->getEndLoc())
                                   : InitializationKind::CreateCopy(var->getLocation(), begin);
-            unit.initialization(nullptr, var->getType(), args,
-                                InitializedEntity::InitializeVariable(var), kind,
-                                var->getLocation(), caller);
+            later([=, this, caller = caller]() mutable {
+                unit.initialization(nullptr, var->getType(), args,
+                                    InitializedEntity::InitializeVariable(var), kind,
+                                    var->getLocation(), caller);
+            });
             return true;
         }
         auto* construct = dyn_cast<CXXConstructExpr>(init);
@@ -1002,15 +1013,19 @@ public:
         const auto entity = InitializedEntity::InitializeVariable(var);
         if (var->getInitStyle() == VarDecl::CallInit) {
             const auto parens = construct->getParenOrBraceRange();
-            unit.construction(construct, entity,
-                              InitializationKind::CreateDirect(var->getLocation(),
-                                                               parens.getBegin(), parens.getEnd()),
-                              var->getLocation(), caller);
+            later([=, this, caller = caller]() mutable {
+                unit.construction(construct, entity,
+                                  InitializationKind::CreateDirect(
+                                      var->getLocation(), parens.getBegin(), parens.getEnd()),
+                                  var->getLocation(), caller);
+            });
         } else if (var->getInitStyle() == VarDecl::CInit) {
-            unit.construction(
-                construct, entity,
-                InitializationKind::CreateCopy(var->getLocation(), var->getLocation()),
-                var->getLocation(), caller);
+            later([=, this, caller = caller]() mutable {
+                unit.construction(
+                    construct, entity,
+                    InitializationKind::CreateCopy(var->getLocation(), var->getLocation()),
+                    var->getLocation(), caller);
+            });
         }
         return true;
     }
@@ -1032,7 +1047,7 @@ public:
     {
         if (caller && !caller->isDependentContext() &&
             !unit.lessonFile(expr->getBeginLoc()).empty())
-            unit.recovery(expr, caller);
+            later([=, this, caller = caller]() mutable { unit.recovery(expr, caller); });
         return true;
     }
 
@@ -1051,9 +1066,11 @@ public:
         if (!call || !call->getDirectCallee())
             return true;
         done.insert(call);
-        unit.binary(BinaryOperator::getOverloadedOperator(parts.Opcode),
-                    const_cast<Expr*>(parts.LHS), const_cast<Expr*>(parts.RHS),
-                    rewritten->getOperatorLoc(), call, caller, true);
+        later([=, this, caller = caller]() mutable {
+            unit.binary(BinaryOperator::getOverloadedOperator(parts.Opcode),
+                        const_cast<Expr*>(parts.LHS), const_cast<Expr*>(parts.RHS),
+                        rewritten->getOperatorLoc(), call, caller, true);
+        });
         return true;
     }
 
@@ -1064,11 +1081,17 @@ private:
     {
         if (caller && !caller->isDependentContext() && !construct->isListInitialization() &&
             !unit.lessonFile(written->getBeginLoc()).empty())
-            unit.construction(
-                construct, InitializedEntity::InitializeTemporary(written->getType()),
-                InitializationKind::CreateFunctionalCast(written->getSourceRange(), false),
-                written->getBeginLoc(), caller);
+            later([=, this, caller = caller]() mutable {
+                unit.construction(
+                    construct, InitializedEntity::InitializeTemporary(written->getType()),
+                    InitializationKind::CreateFunctionalCast(written->getSourceRange(), false),
+                    written->getBeginLoc(), caller);
+            });
     }
+
+    // What a verdict asks clang may add specialisations to the templates
+    // being traversed: the calls are read once the traversal is done.
+    template <class F> void later(F task) { work.emplace_back(std::move(task)); }
 
     template <class F> bool inside(FunctionDecl* function, F traverse)
     {
@@ -1082,6 +1105,7 @@ private:
     Unit& unit;
     FunctionDecl* caller = nullptr;
     std::set<const Expr*> done;
+    std::vector<std::function<void()>> work;
 };
 
 class Consumer : public ASTConsumer
@@ -1094,7 +1118,9 @@ public:
     void HandleTranslationUnit(ASTContext& context) override
     {
         Unit unit(ci, options, verdicts);
-        Visitor(unit).TraverseDecl(context.getTranslationUnitDecl());
+        Visitor visitor(unit);
+        visitor.TraverseDecl(context.getTranslationUnitDecl());
+        visitor.verdicts();
     }
 
 private:
