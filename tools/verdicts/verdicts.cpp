@@ -17,6 +17,16 @@
 //                 [--unit <file>]... [--jobs <n>] [--keep-going]
 // --keep-going: write what the units gave when one does not compile (its
 // calls that fail are reported with the candidates clang had for them).
+//
+// The file: { "calls": { "<file>:<line>:<column>": { "<function>(<params>)":
+// verdict } } }, a verdict being { form (call, member call, operator,
+// construction), caller, called and asWritten (the function as clang names
+// it in full, and as the call spells it), arguments, result (success,
+// ambiguous, ...), agreesWithParse, candidates: [ { function (name, type,
+// canonical, signature, symbol, kind, templateArguments), viable, rewritten,
+// reversed, failure, deduction, conversions: [ { argument, kind, rank, steps,
+// from, to, ... } ], notes (clang's own), best, lostBecause (clause, rule,
+// betterForConversions) or versusFirstAmbiguous } ], omittedBuiltins }.
 #include <clang/AST/ASTConsumer.h>
 #include <clang/AST/ASTContext.h>
 #include <clang/AST/ExprCXX.h>
@@ -401,7 +411,11 @@ public:
     // candidates have: no function, so no later bullet applies), then per
     // argument; partial ordering through getMoreSpecializedTemplate;
     // constraints through IsAtLeastAsConstrained. Whether a candidate is a
-    // template specialisation or rewritten is clang's data about it.
+    // template specialisation or rewritten is clang's data about it. What is
+    // ours is only the order of the walk (2.1, 2.4, 2.5, 2.6, 2.8, 2.9); the
+    // bullets for conversion functions' results (2.2, 2.3), inherited
+    // constructors (2.7) and deduction guides (2.10) are not asked, and a
+    // choice they made reads "none of the bullets asked decides".
     llvm::json::Object decide(const OverloadCandidate& winner, const OverloadCandidate& loser,
                               OverloadCandidateSet::CandidateSetKind kind, SourceLocation location)
     {
