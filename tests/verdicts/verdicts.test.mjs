@@ -105,7 +105,9 @@ const cases = [
   // candidate that is not rewritten wins.
   { name: 'rewritten', clause: '[over.match.best]/2.4',
     without: 'template <class T> bool operator==(const T&, const T&);',
-    then: { winner: 'bool by_equality::operator!=<Fraction>(Fraction const&, Fraction const&)' } },
+    then: { winner: 'bool by_equality::operator!=<Fraction>(Fraction const&, Fraction const&)',
+            signature: 'by_equality::operator!=<Fraction>(const Fraction &, const Fraction &)',
+            clause: '[over.match.best]/2.8' } },
   { name: 'reversed', clause: null },
   { name: 'constructor', clause: '[over.match.best]/2.1, [over.ics.rank]',
     without: '    Length(float metres);', then: 'ambiguous', deletedShows: 'winner' },
@@ -209,6 +211,14 @@ for (const { name, clause, without, then, tied, deletedShows } of cases) {
       await run(compiler, args, { cwd: unit.directory });
       const { stdout } = await run(nm, ['-C', '-u', object]);
       assert.ok(stdout.split('\n').some((line) => line.trim() === `U ${then.winner}`), `${name}: ${stdout}`);
+      // And the tool on the same probe: that winner, by the rule that then decides.
+      const folder = relative(source, work).split(sep).join('/');
+      const after = verdictOf(await verdictsOf(file, `without-${name}`, folder), name, `${folder}/${basename(file)}`);
+      const [best] = winnerOf(after);
+      assert.equal(best.function.signature, then.signature);
+      assert.ok((await symbols(object, ['-u'])).includes(best.function.symbol), best.function.symbol);
+      for (const loser of after.candidates.filter((c) => c.viable && !c.best))
+        assert.equal(loser.lostBecause.clause, then.clause, JSON.stringify(loser.lostBecause));
     }
   });
 }
