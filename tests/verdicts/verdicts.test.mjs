@@ -12,8 +12,11 @@ import { test } from 'node:test';
 import { lessonUnits, pool, recompile, run } from '../calls/lesson.mjs';
 
 const { values } = parseArgs({
-  options: Object.fromEntries(['source', 'build', 'data', 'tool', 'resource-dir', 'nm', 'clang', 'work', 'launcher']
-                                .map((name) => [name, { type: 'string' }])),
+  options: {
+    ...Object.fromEntries(['source', 'build', 'data', 'tool', 'resource-dir', 'nm', 'clang', 'work', 'launcher']
+                            .map((name) => [name, { type: 'string' }])),
+    'cxx-library': { type: 'string', multiple: true },
+  },
 });
 const { source, build, data: dataFile, tool, nm, clang, work } = values;
 const launch = values.launcher ? values.launcher.split('|') : [];
@@ -43,7 +46,8 @@ async function verdictsOf(file, name, folder = 'tests/verdicts/fixture') {
   writeFileSync(commands, JSON.stringify([{ directory: unit.directory, file, arguments: [compiler, ...args] }]));
   const out = join(work, `${name}-verdicts.json`);
   await run(tool, ['--source', source, '--build', build, '--commands', commands, '--out', out,
-                   '--resource-dir', values['resource-dir'], '--lesson', folder, '--keep-going']);
+                   '--resource-dir', values['resource-dir'], '--lesson', folder, '--keep-going',
+                   ...(values['cxx-library'] ?? []).flatMap((dir) => ['--cxx-library', dir])]);
   return JSON.parse(readFileSync(out, 'utf8')).calls;
 }
 

@@ -14,6 +14,7 @@
 //
 // Usage: verdicts --source <dir> --build <dir> --out <json> [--lesson <dir>[,<dir>...]]...
 //                 [--commands <compile_commands.json>] [--resource-dir <dir>]
+//                 [--cxx-library <dir>]...
 //                 [--unit <file>]... [--jobs <n>] [--keep-going]
 // --keep-going: write what the units gave when one does not compile (its
 // calls that fail are reported with the candidates clang had for them).
@@ -70,6 +71,8 @@ namespace {
 struct Options
 {
     std::string source, build, out, commands, resourceDir;
+    // The C++ library's header folders, in place of the one clang would find.
+    std::vector<std::string> cxxLibrary;
     std::vector<std::string> lesson, units;
     unsigned jobs = 4;
     bool keepGoing = false;
@@ -1201,6 +1204,8 @@ Options parse(int argc, char** argv)
             options.commands = value;
         else if (arg == "--resource-dir")
             options.resourceDir = value;
+        else if (arg == "--cxx-library")
+            options.cxxLibrary.push_back(value);
         else if (arg == "--lesson")
             for (llvm::StringRef rest = value; !rest.empty();) {
                 const auto [dir, more] = rest.split(',');
@@ -1260,6 +1265,15 @@ int run(int argc, char** argv)
             tool.appendArgumentsAdjuster(tooling::getInsertArgumentAdjuster(
                 {"-Wno-everything", "-Wno-error", "-Qunused-arguments"},
                 tooling::ArgumentInsertPosition::END));
+            if (!options.cxxLibrary.empty()) {
+                std::vector<std::string> library{"-nostdinc++"};
+                for (const auto& dir : options.cxxLibrary) {
+                    library.push_back("-cxx-isystem");
+                    library.push_back(dir);
+                }
+                tool.appendArgumentsAdjuster(tooling::getInsertArgumentAdjuster(
+                    library, tooling::ArgumentInsertPosition::END));
+            }
             if (!options.resourceDir.empty())
                 tool.appendArgumentsAdjuster(
                     tooling::getInsertArgumentAdjuster({"-resource-dir=" + options.resourceDir},
