@@ -7,6 +7,9 @@ packages=(
   # build; Node.js and clang read the lesson's calls from the compiler's AST
   # (tools/calls), and llvm-nm checks them against the compiled symbols
   cmake ninja-build g++ pkg-config nodejs llvm
+  # clang's own overload resolution for the lesson's calls (tools/verdicts):
+  # the tool is built on clang 14's libraries
+  libclang-cpp14-dev libclang-14-dev llvm-14-dev
   # one compiler cache for every build and every clone (CMakeLists.txt)
   ccache
   # the toolkit under the platform layer

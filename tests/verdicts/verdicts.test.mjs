@@ -1,0 +1,290 @@
+// tools/verdicts against witnesses that are not its own data: clang's notes
+// on probe copies of a call whose winner is deleted, what clang does when the
+// rule that decided no longer holds, and the symbols that the compiled code
+// references. First a fixture of the cases the lesson does not have
+// (fixture/overloads.cpp), then the lesson itself (lesson-verdicts.json).
+import assert from 'node:assert/strict';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { basename, join, relative, sep } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { parseArgs } from 'node:util';
+import { test } from 'node:test';
+import { lessonUnits, pool, recompile, run } from '../calls/lesson.mjs';
+
+const { values } = parseArgs({
+  options: {
+    ...Object.fromEntries(['source', 'build', 'data', 'tool', 'resource-dir', 'nm', 'clang', 'work', 'launcher']
+                            .map((name) => [name, { type: 'string' }])),
+    'cxx-library': { type: 'string', multiple: true },
+  },
+});
+const { source, build, data: dataFile, tool, nm, clang, work } = values;
+const launch = values.launcher ? values.launcher.split('|') : [];
+mkdirSync(work, { recursive: true });
+const fixture = fileURLToPath(new URL('fixture/overloads.cpp', import.meta.url));
+const fixtureText = readFileSync(fixture, 'utf8');
+
+// The fixture is read, compiled and probed with a lesson unit's own flags.
+const unit = lessonUnits(source, build).find((u) => u.file.endsWith('/shell/runs/relational_operators_run.cpp'));
+assert.ok(unit, 'the build compiles no shell/runs/relational_operators_run.cpp');
+
+// The unit's command for another file: [compiler, args], compiling it to
+// object, or only checking it (object null) with the given compiler.
+function commandFor(file, object, compiler = unit.args[0]) {
+  const [, args] = recompile(unit, file, object ?? '/dev/null', ['-O0']);
+  return object ? [compiler, args] : [compiler, [...args.filter((arg) => arg !== '-c' && arg !== '-o' &&
+                                                                           arg !== '/dev/null' && arg !== file),
+                                                 '-fsyntax-only', '-fno-caret-diagnostics',
+                                                 '-fno-color-diagnostics', file]];
+}
+
+// The tool's verdicts on the file, read as a lesson folder of its own (a
+// probe that does not compile too).
+async function verdictsOf(file, name, folder = 'tests/verdicts/fixture') {
+  const [compiler, args] = commandFor(file, join(work, `${name}.o`));
+  const commands = join(work, `${name}-commands.json`);
+  writeFileSync(commands, JSON.stringify([{ directory: unit.directory, file, arguments: [compiler, ...args] }]));
+  const out = join(work, `${name}-verdicts.json`);
+  await run(tool, ['--source', source, '--build', build, '--commands', commands, '--out', out,
+                   '--resource-dir', values['resource-dir'], '--lesson', folder, '--keep-going',
+                   ...(values['cxx-library'] ?? []).flatMap((dir) => ['--cxx-library', dir])]);
+  return JSON.parse(readFileSync(out, 'utf8')).calls;
+}
+
+// The functions an object defines or references, by their symbols (the
+// mangled names, which g++ and clang agree on).
+async function symbols(object, flags) {
+  const { stdout } = await run(nm, [...flags, object], { maxBuffer: 64 << 20 });
+  return stdout.split('\n').map((line) => /^\s*[0-9a-f]*\s+[A-Za-z]\s+(_Z\S+)$/.exec(line)?.[1]).filter(Boolean);
+}
+
+// The diagnostics clang writes for a file: each error with the notes after it.
+async function diagnostics(file) {
+  const [compiler, args] = commandFor(file, null, clang);
+  const result = await run(compiler, args, { cwd: unit.directory, maxBuffer: 16 << 20 })
+    .then(() => ({ stderr: '' }), (error) => error);
+  const errors = [];
+  for (const line of result.stderr.split('\n')) {
+    const match = /^(.*?):(\d+):\d+: (error|note): (.*)$/.exec(line);
+    if (match?.[3] === 'error')
+      errors.push({ line: Number(match[2]), file: match[1], text: match[4], notes: [] });
+    else if (match && errors.length)
+      errors.at(-1).notes.push({ line: Number(match[2]), file: match[1], text: match[4] });
+  }
+  return errors;
+}
+
+const lines = fixtureText.split('\n');
+const lineOf = (marker) => {
+  const index = lines.findIndex((line) => line.trimEnd().endsWith(marker));
+  assert.ok(index >= 0, `fixture: no line ending in '${marker}'`);
+  return index + 1;
+};
+// The fixture with its case's winner (the line after its marker) changed.
+function probe(name, label, change) {
+  const winner = lineOf(`// winner of ${name}`);
+  const text = lines.map((line, i) => (i === winner ? change(line) : line)).join('\n');
+  const file = join(work, `probe-${name}-${label}.cpp`);
+  writeFileSync(file, text);
+  return { file, winner: winner + 1 };
+}
+const deleted = (line) => line.replace(/;\s*$/, ' = delete;');
+
+// Each case: the clause that made the winner beat each viable loser (none
+// when only the winner is viable), and what takes that rule away ('without')
+// with what clang then does: the call is ambiguous (and 'tied' says what
+// found the tie), or another function wins.
+const cases = [
+  { name: 'user_defined', clause: '[over.match.best]/2.1, [over.ics.rank]',
+    without: 'struct Flag { Flag(const char*); }; int label(const Flag&);', then: 'ambiguous' },
+  { name: 'derived_to_base', clause: null },
+  { name: 'deduction_failure', clause: null },
+  { name: 'partial_ordering', clause: '[over.match.best]/2.5, [temp.func.order]',
+    without: 'template <class T> int pick(T, int = 0);', then: 'ambiguous', tied: 'partial ordering' },
+  // Without the plain function, two templates each as specialised as the
+  // other: the partial-ordering ambiguity.
+  { name: 'plain_over_template', clause: '[over.match.best]/2.4',
+    without: 'template <class T> int twice(int a, T b);', then: 'ambiguous', tied: 'partial ordering' },
+  // Both templates: partial ordering finds neither more specialised, and the
+  // candidate that is not rewritten wins.
+  { name: 'rewritten', clause: '[over.match.best]/2.4',
+    without: 'template <class T> bool operator==(const T&, const T&);',
+    then: { winner: 'bool by_equality::operator!=<Fraction>(Fraction const&, Fraction const&)',
+            signature: 'by_equality::operator!=<Fraction>(const Fraction &, const Fraction &)',
+            clause: '[over.match.best]/2.8' } },
+  { name: 'reversed', clause: null },
+  { name: 'constructor', clause: '[over.match.best]/2.1, [over.ics.rank]',
+    without: '    Length(float metres);', then: 'ambiguous', deletedShows: 'winner' },
+];
+
+const fixtureObject = join(work, 'fixture.o');
+const [fixtureVerdicts, chosenSymbols] = await Promise.all([
+  verdictsOf(fixture, 'fixture'),
+  (async () => {
+    const [compiler, args] = commandFor(fixture, fixtureObject);
+    await run(compiler, args, { cwd: unit.directory });
+    return symbols(fixtureObject, ['-u']);
+  })(),
+]);
+
+// The verdict of the case's call: one site on its line, one function called.
+function verdictOf(calls, name, file = 'tests/verdicts/fixture/overloads.cpp') {
+  const line = lineOf(`// case ${name}`);
+  const sites = Object.keys(calls).filter((site) => site.startsWith(`${file}:${line}:`));
+  assert.equal(sites.length, 1, `case ${name}: ${sites.length} sites on line ${line}`);
+  const functions = Object.values(calls[sites[0]]);
+  assert.equal(functions.length, 1);
+  return functions[0];
+}
+const winnerOf = (verdict) => verdict.candidates.filter((c) => c.best);
+
+test('the fixture: each winner is what the compiled call references, and nothing else is', () => {
+  const winners = cases.map(({ name }) => {
+    const verdict = verdictOf(fixtureVerdicts, name);
+    assert.equal(verdict.result, 'success', name);
+    assert.equal(verdict.agreesWithParse, true, name);
+    assert.equal(winnerOf(verdict).length, 1, name);
+    return winnerOf(verdict)[0].function.symbol;
+  });
+  assert.deepEqual(winners.sort(), chosenSymbols.sort());
+});
+
+for (const { name, clause, without, then, tied, deletedShows } of cases) {
+  test(`the fixture's ${name}: candidates and reasons as clang's notes with the winner deleted`, async () => {
+    const verdict = verdictOf(fixtureVerdicts, name);
+    const { file, winner } = probe(name, 'deleted', deleted);
+    const errors = await diagnostics(file);
+    assert.equal(errors.length, 1, `${name}: ${JSON.stringify(errors)}`);
+    assert.match(errors[0].text, /call to deleted (function|constructor)|selected deleted operator/);
+    assert.equal(errors[0].line, lineOf(`// case ${name}`));
+    const probeNotes = errors[0].notes;
+    if (deletedShows === 'winner') {
+      // For a constructor clang 14 notes the deleted one alone: the others
+      // are seen in the probe without the rule (below).
+      assert.deepEqual(probeNotes.map((note) => [note.line, note.text]),
+                       [[winner, "'Length' has been explicitly marked deleted here"]]);
+      return;
+    }
+    const deletedNotes = probeNotes.filter((note) => note.line === winner && / has been explicitly deleted$/.test(note.text));
+    assert.equal(deletedNotes.length, 1, `${name}: ${JSON.stringify(probeNotes)}`);
+    // The winner's note is clang's note on the deleted one, less its ending.
+    const expected = verdict.candidates.flatMap((c) => c.notes);
+    const found = probeNotes.map((note) => note.text.replace(/ has been explicitly deleted$/, ''));
+    assert.deepEqual(found.sort(), expected.sort());
+  });
+
+  test(`the fixture's ${name}: the rule that decided, and the compiler without it`, async () => {
+    const verdict = verdictOf(fixtureVerdicts, name);
+    const losers = verdict.candidates.filter((c) => c.viable && !c.best);
+    if (clause === null) {
+      assert.deepEqual(losers, [], `${name}: a viable loser`);
+      return;
+    }
+    assert.ok(losers.length > 0, `${name}: no viable loser`);
+    for (const loser of losers) {
+      assert.equal(loser.lostBecause.clause, clause, `${name}: ${JSON.stringify(loser.lostBecause)}`);
+      assert.equal(loser.lostBecause.clangPrefersWinner, true);
+    }
+    const { file } = probe(name, 'without', () => without);
+    if (then === 'ambiguous') {
+      const errors = await diagnostics(file);
+      assert.equal(errors.length, 1, `${name}: ${JSON.stringify(errors)}`);
+      assert.match(errors[0].text, /is ambiguous/);
+      assert.equal(errors[0].line, lineOf(`// case ${name}`));
+      // The tool on the same probe: ambiguous, between the candidates that
+      // clang names, and for two templates by partial ordering.
+      const folder = relative(source, work).split(sep).join('/');
+      const ambiguous = verdictOf(await verdictsOf(file, `without-${name}`, folder), name,
+                                  `${folder}/${basename(file)}`);
+      assert.equal(ambiguous.result, 'ambiguous');
+      // Clang names the candidates that tie: the first viable one, and each
+      // that it prefers no more than the other. (Viable candidates worse
+      // than these, as a copy constructor reached by a user-defined
+      // conversion, it leaves out.)
+      const [first, ...others] = ambiguous.candidates.filter((c) => c.viable);
+      const ties = others.filter((c) => !c.versusFirstAmbiguous.clangPrefersWinner);
+      assert.deepEqual([first, ...ties].flatMap((c) => c.notes).sort(),
+                       errors[0].notes.map((n) => n.text).sort());
+      assert.ok(ties.length > 0);
+      for (const tie of ties)
+        assert.equal(Boolean(tie.versusFirstAmbiguous.partialOrdering), tied === 'partial ordering',
+                     JSON.stringify(tie.versusFirstAmbiguous));
+    } else {
+      const object = join(work, `without-${name}.o`);
+      const [compiler, args] = commandFor(file, object);
+      await run(compiler, args, { cwd: unit.directory });
+      const { stdout } = await run(nm, ['-C', '-u', object]);
+      assert.ok(stdout.split('\n').some((line) => line.trim() === `U ${then.winner}`), `${name}: ${stdout}`);
+      // And the tool on the same probe: that winner, by the rule that then decides.
+      const folder = relative(source, work).split(sep).join('/');
+      const after = verdictOf(await verdictsOf(file, `without-${name}`, folder), name, `${folder}/${basename(file)}`);
+      const [best] = winnerOf(after);
+      assert.equal(best.function.signature, then.signature);
+      assert.ok((await symbols(object, ['-u'])).includes(best.function.symbol), best.function.symbol);
+      for (const loser of after.candidates.filter((c) => c.viable && !c.best))
+        assert.equal(loser.lostBecause.clause, then.clause, JSON.stringify(loser.lostBecause));
+    }
+  });
+}
+
+test("the fixture's deduction failure and conversions, in clang's words", () => {
+  const deduction = verdictOf(fixtureVerdicts, 'deduction_failure');
+  const template = deduction.candidates.find((c) => c.function.kind === 'template');
+  assert.equal(template.deduction, 'inconsistent');
+  const user = verdictOf(fixtureVerdicts, 'user_defined').candidates.find((c) => !c.best);
+  assert.equal(user.conversions[0].kind, 'user-defined');
+  const base = winnerOf(verdictOf(fixtureVerdicts, 'derived_to_base'))[0];
+  assert.deepEqual(base.conversions[0].steps, ['derived-to-base conversion']);
+  assert.equal(base.conversions[0].rank, 'conversion');
+  const reversed = winnerOf(verdictOf(fixtureVerdicts, 'reversed'))[0];
+  assert.equal(reversed.reversed, true);
+  assert.deepEqual(reversed.conversions.map((c) => [c.argument, c.parameter, c.from]),
+                   [[0, 1, 'int'], [1, 0, 'const Meters']]);
+  assert.equal(winnerOf(verdictOf(fixtureVerdicts, 'rewritten'))[0].rewritten, true);
+});
+
+// The lesson: its units compiled again unoptimised (nothing inlined away),
+// through the build's compiler cache, and every symbol of their objects read.
+const lesson = JSON.parse(readFileSync(dataFile, 'utf8')).calls;
+const lessonSymbols = new Set((await pool(lessonUnits(source, build).map((u, i) => async () => {
+  const object = join(work, `lesson-${i}.o`);
+  const [compiler, args] = recompile(u, u.file, object, ['-O0']);
+  const [program, ...words] = [...launch, compiler, ...args];
+  await run(program, words, { cwd: u.directory, maxBuffer: 64 << 20 });
+  return symbols(object, []);
+}))).flat());
+
+test('the lesson: every call is resolved again as the parse resolved it, to a function its objects reference', () => {
+  let count = 0;
+  for (const [site, byFunction] of Object.entries(lesson)) {
+    for (const [key, verdict] of Object.entries(byFunction)) {
+      ++count;
+      assert.equal(verdict.agreesWithParse, true, `${site} ${key}`);
+      const best = winnerOf(verdict);
+      assert.equal(best.length, 1, `${site} ${key}`);
+      // (A defaulted member may be compiled to no function of its own:
+      // std::vector<int>'s default constructor is not.)
+      const { signature, symbol, defaulted } = best[0].function;
+      if (!defaulted)
+        assert.ok(lessonSymbols.has(symbol), `${site}: ${signature} (${symbol}) is in no object`);
+    }
+  }
+  assert.ok(count > 50, `only ${count} calls`);
+});
+
+test('the lesson: is_less in selection_sort<const char *>, three candidates and the plain function', () => {
+  const site = Object.keys(lesson).find((s) => s.startsWith('generic/selection_sort.h:') &&
+                                                 Object.values(lesson[s]).some((v) => v.caller === 'selection_sort<const char *>'));
+  assert.ok(site, 'no is_less call in selection_sort<const char *>');
+  const verdict = Object.values(lesson[site]).find((v) => v.caller === 'selection_sort<const char *>');
+  const seen = verdict.candidates.map((c) => [c.function.name, (c.function.templateArguments ?? [])
+    .map((a) => `${a.parameter} = ${a.argument}`).join(), Boolean(c.best)]);
+  assert.deepEqual(seen.sort(), [['is_less', '', true], ['is_less<const char *>', 'T = const char *', false],
+                                 ['is_less<const char>', 'T = const char', false]]);
+  for (const loser of verdict.candidates.filter((c) => !c.best))
+    assert.equal(loser.lostBecause.clause, '[over.match.best]/2.4');
+  // The plain function, and neither template for const char*, in the objects.
+  const symbolOf = (c) => c.function.symbol;
+  for (const candidate of verdict.candidates)
+    assert.equal(lessonSymbols.has(symbolOf(candidate)), Boolean(candidate.best), candidate.function.signature);
+});

@@ -1,0 +1,1328 @@
+// Clang's own verdict for each overloaded call in the lesson's code, at build
+// time: every candidate that Sema puts in the call's overload set, viable or
+// not and why (the note clang itself prints for it), the deduced template
+// arguments, each argument's conversion sequence with its rank, the winner,
+// and the rule of [over.match.best] that made it beat each viable loser.
+// Written as one JSON file, keyed by the call's file:line:column and by the
+// function it calls.
+//
+// After a unit is parsed, each call the lesson wrote is resolved again by
+// clang's own Sema with the operands as written: the candidate set is built by
+// the functions Sema builds it with for that kind of call, and read, never
+// ranked here. A call that clang resolves differently now than the parse did
+// is reported as a disagreement, not covered up.
+//
+// Usage: verdicts --source <dir> --build <dir> --out <json> [--lesson <dir>[,<dir>...]]...
+//                 [--commands <compile_commands.json>] [--resource-dir <dir>]
+//                 [--cxx-library <dir>]...
+//                 [--unit <file>]... [--jobs <n>] [--keep-going]
+// --keep-going: write what the units gave when one does not compile (its
+// calls that fail are reported with the candidates clang had for them).
+//
+// The file: { "calls": { "<file>:<line>:<column>": { "<function>(<params>)":
+// verdict } } }, a verdict being { form (call, member call, operator,
+// construction), caller, called and asWritten (the function as clang names
+// it in full, and as the call spells it), arguments, result (success,
+// ambiguous, ...), agreesWithParse, candidates: [ { function (name, type,
+// canonical, signature, symbol, kind, templateArguments), viable, rewritten,
+// reversed, failure, deduction, conversions: [ { argument, kind, rank, steps,
+// from, to, ... } ], notes (clang's own), best, lostBecause (clause, rule,
+// betterForConversions) or versusFirstAmbiguous } ], omittedBuiltins }.
+#include <clang/AST/ASTConsumer.h>
+#include <clang/AST/ASTContext.h>
+#include <clang/AST/ExprCXX.h>
+#include <clang/AST/GlobalDecl.h>
+#include <clang/AST/Mangle.h>
+#include <clang/AST/RecursiveASTVisitor.h>
+#include <clang/Basic/Diagnostic.h>
+#include <clang/Basic/SourceManager.h>
+#include <clang/Frontend/CompilerInstance.h>
+#include <clang/Frontend/FrontendAction.h>
+#include <clang/Sema/Initialization.h>
+#include <clang/Sema/Lookup.h>
+#include <clang/Sema/Overload.h>
+#include <clang/Sema/Scope.h>
+#include <clang/Sema/Sema.h>
+#include <clang/Sema/Template.h>
+#include <clang/Tooling/ArgumentsAdjusters.h>
+#include <clang/Tooling/JSONCompilationDatabase.h>
+#include <clang/Tooling/Tooling.h>
+#include <llvm/ADT/SmallString.h>
+#include <llvm/Support/FileSystem.h>
+#include <llvm/Support/FormatVariadic.h>
+#include <llvm/Support/JSON.h>
+#include <llvm/Support/Path.h>
+#include <llvm/Support/raw_ostream.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace clang;
+
+namespace {
+
+struct Options
+{
+    std::string source, build, out, commands, resourceDir;
+    // The C++ library's header folders, in place of the one clang would find.
+    std::vector<std::string> cxxLibrary;
+    std::vector<std::string> lesson, units;
+    unsigned jobs = 4;
+    bool keepGoing = false;
+};
+
+// Every verdict of every unit, by call site and then by the function called:
+// a header's call is the same in every unit that instantiates it.
+using Verdicts = std::map<std::string, std::map<std::string, llvm::json::Object>>;
+
+// The notes clang writes about a candidate set, as it would print them.
+class NoteCapture : public DiagnosticConsumer
+{
+public:
+    std::vector<std::string> notes;
+
+    void HandleDiagnostic(DiagnosticsEngine::Level level, const Diagnostic& info) override
+    {
+        DiagnosticConsumer::HandleDiagnostic(level, info);
+        if (level != DiagnosticsEngine::Note)
+            return;
+        llvm::SmallString<256> text;
+        info.FormatDiagnostic(text);
+        notes.emplace_back(text.str());
+    }
+};
+
+// Clang's enumerators in words, as its own diagnostics and the standard say
+// them. Naming only: the ranks and kinds themselves are clang's.
+const char* conversionStep(ImplicitConversionKind kind)
+{
+    switch (kind) {
+    case ICK_Identity:
+        return "identity";
+    case ICK_Lvalue_To_Rvalue:
+        return "lvalue-to-rvalue";
+    case ICK_Array_To_Pointer:
+        return "array-to-pointer";
+    case ICK_Function_To_Pointer:
+        return "function-to-pointer";
+    case ICK_Function_Conversion:
+        return "function pointer conversion";
+    case ICK_Qualification:
+        return "qualification adjustment";
+    case ICK_Integral_Promotion:
+        return "integral promotion";
+    case ICK_Floating_Promotion:
+        return "floating-point promotion";
+    case ICK_Complex_Promotion:
+        return "complex promotion";
+    case ICK_Integral_Conversion:
+        return "integral conversion";
+    case ICK_Floating_Conversion:
+        return "floating-point conversion";
+    case ICK_Complex_Conversion:
+        return "complex conversion";
+    case ICK_Floating_Integral:
+        return "floating-integral conversion";
+    case ICK_Pointer_Conversion:
+        return "pointer conversion";
+    case ICK_Pointer_Member:
+        return "pointer-to-member conversion";
+    case ICK_Boolean_Conversion:
+        return "boolean conversion";
+    case ICK_Derived_To_Base:
+        return "derived-to-base conversion";
+    default:
+        return "other (clang's ImplicitConversionKind)";
+    }
+}
+
+const char* rankName(ImplicitConversionRank rank)
+{
+    switch (rank) {
+    case ICR_Exact_Match:
+        return "exact match";
+    case ICR_Promotion:
+        return "promotion";
+    case ICR_Conversion:
+        return "conversion";
+    default:
+        return "other (clang's ImplicitConversionRank)";
+    }
+}
+
+const char* failureName(unsigned kind)
+{
+    static const char* const names[] = {"too many arguments",
+                                        "too few arguments",
+                                        "bad conversion",
+                                        "bad deduction",
+                                        "trivial conversion",
+                                        "illegal constructor",
+                                        "bad final conversion",
+                                        "final conversion not exact",
+                                        "bad target",
+                                        "enable_if",
+                                        "explicit",
+                                        "address not available",
+                                        "inherited constructor slice",
+                                        "object address space mismatch",
+                                        "constraints not satisfied"};
+    return kind < std::size(names) ? names[kind] : "other (clang's OverloadFailureKind)";
+}
+
+const char* deductionName(unsigned result)
+{
+    static const char* const names[] = {"success",
+                                        "invalid",
+                                        "instantiation depth",
+                                        "incomplete",
+                                        "incomplete pack",
+                                        "inconsistent",
+                                        "underqualified",
+                                        "substitution failure",
+                                        "deduced mismatch",
+                                        "deduced mismatch nested",
+                                        "non-deduced mismatch",
+                                        "too many arguments",
+                                        "too few arguments",
+                                        "invalid explicit arguments",
+                                        "non-dependent conversion failure",
+                                        "constraints not satisfied",
+                                        "miscellaneous deduction failure",
+                                        "CUDA target mismatch"};
+    return result < std::size(names) ? names[result] : "other (clang's TemplateDeductionResult)";
+}
+
+// The file relative to the source tree when it is in one of the lesson's
+// folders, else empty. What the build folder holds is not the lesson's,
+// unless a lesson folder is in it (a test's probes).
+std::string lessonPath(const Options& options, llvm::StringRef path)
+{
+    llvm::StringRef relative = path;
+    if (!relative.consume_front(options.source + "/"))
+        return {};
+    const bool built = path.startswith(options.build + "/");
+    for (const auto& dir : options.lesson)
+        if (relative.startswith(dir + "/") &&
+            (!built || llvm::StringRef(options.source + "/" + dir).startswith(options.build + "/")))
+            return relative.str();
+    return {};
+}
+
+class Unit
+{
+public:
+    Unit(CompilerInstance& compiler, const Options& options, Verdicts& verdicts)
+        : ci(compiler), sema(compiler.getSema()), context(compiler.getASTContext()),
+          sources(compiler.getSourceManager()), options(options), verdicts(verdicts),
+          policy(context.getPrintingPolicy())
+    {
+        policy.SuppressTemplateArgsInCXXConstructors = true;
+    }
+
+    // The file relative to the source tree when it is one of the lesson's.
+    std::string lessonFile(SourceLocation location) const
+    {
+        const auto spelled = sources.getFileLoc(location);
+        const auto* entry = sources.getFileEntryForID(sources.getFileID(spelled));
+        if (!entry)
+            return {};
+        llvm::SmallString<256> path(entry->tryGetRealPathName());
+        if (path.empty())
+            path = entry->getName();
+        llvm::sys::path::remove_dots(path, true);
+        return lessonPath(options, path);
+    }
+
+    std::string site(SourceLocation location) const
+    {
+        const auto spelled = sources.getFileLoc(location);
+        return lessonFile(spelled) + ":" + std::to_string(sources.getSpellingLineNumber(spelled)) +
+               ":" + std::to_string(sources.getSpellingColumnNumber(spelled));
+    }
+
+    std::string typeName(QualType type) const { return type.getAsString(policy); }
+
+    // The name with its template arguments, as clang prints it.
+    std::string functionName(const FunctionDecl* function) const
+    {
+        std::string text;
+        llvm::raw_string_ostream out(text);
+        function->printQualifiedName(out, policy);
+        if (const auto* args = function->getTemplateSpecializationArgs())
+            printTemplateArgumentList(out, args->asArray(), policy);
+        return out.str();
+    }
+
+    // The key of a called function: its name and its parameters' types.
+    std::string functionKey(const FunctionDecl* function) const
+    {
+        std::string text = functionName(function) + "(";
+        for (unsigned i = 0; i < function->getNumParams(); ++i)
+            text += (i ? ", " : "") + typeName(function->getParamDecl(i)->getType());
+        return text + ")";
+    }
+
+    llvm::json::Object describeFunction(const FunctionDecl* function) const
+    {
+        std::string signature = functionName(function) + "(";
+        for (unsigned i = 0; i < function->getNumParams(); ++i)
+            signature +=
+                (i ? ", " : "") + typeName(function->getParamDecl(i)->getType().getCanonicalType());
+        llvm::json::Object out{{"name", functionName(function)},
+                               {"type", typeName(function->getType())},
+                               {"canonical", typeName(function->getType().getCanonicalType())},
+                               {"signature", signature + ")"}};
+        const char* kind = "plain";
+        if (function->getDescribedFunctionTemplate())
+            kind = "template";
+        else if (function->getTemplateSpecializationKind() == TSK_ExplicitSpecialization)
+            kind = "explicit specialisation";
+        else if (function->isTemplateInstantiation())
+            kind = "instantiation";
+        out["kind"] = kind;
+        if (isa<CXXMethodDecl>(function))
+            out["member"] = true;
+        if (function->isDeleted())
+            out["deleted"] = true;
+        if (function->isDefaulted())
+            out["defaulted"] = true;
+        if (const auto* args = function->getTemplateSpecializationArgs()) {
+            const auto* params = function->getPrimaryTemplate()->getTemplateParameters();
+            llvm::json::Array deduced;
+            for (unsigned i = 0; i < args->size() && i < params->size(); ++i) {
+                std::string value;
+                llvm::raw_string_ostream text(value);
+                args->get(i).print(policy, text, true);
+                deduced.push_back(llvm::json::Object{
+                    {"parameter", params->getParam(i)->getName().str()}, {"argument", text.str()}});
+            }
+            out["templateArguments"] = std::move(deduced);
+        }
+        // The symbol that a call of it links to, as clang mangles it.
+        if (!function->isDependentContext() && !isa<CXXDestructorDecl>(function)) {
+            std::string symbol;
+            llvm::raw_string_ostream text(symbol);
+            // A constructor as it makes a complete object (the C1 symbol).
+            if (const auto* constructor = dyn_cast<CXXConstructorDecl>(function))
+                mangler->mangleName(GlobalDecl(constructor, Ctor_Complete), text);
+            else
+                mangler->mangleName(GlobalDecl(function), text);
+            out["symbol"] = text.str();
+        }
+        const auto location = sources.getFileLoc(function->getLocation());
+        if (const auto file = lessonFile(location); !file.empty())
+            out["declared"] = site(location);
+        return out;
+    }
+
+    llvm::json::Object describeStandard(const StandardConversionSequence& sequence) const
+    {
+        llvm::json::Array steps;
+        for (const unsigned step : {sequence.First, sequence.Second, sequence.Third})
+            if (step != ICK_Identity)
+                steps.push_back(conversionStep(static_cast<ImplicitConversionKind>(step)));
+        llvm::json::Object out{{"rank", rankName(sequence.getRank())},
+                               {"steps", std::move(steps)},
+                               {"from", typeName(sequence.getFromType())},
+                               {"to", typeName(sequence.getToType(2))}};
+        if (sequence.ReferenceBinding) {
+            out["referenceBinding"] = true;
+            out["directBinding"] = static_cast<bool>(sequence.DirectBinding);
+            out["bindsToRvalue"] = static_cast<bool>(sequence.BindsToRvalue);
+        }
+        return out;
+    }
+
+    llvm::json::Object describeConversion(const ImplicitConversionSequence& conversion) const
+    {
+        if (!conversion.isInitialized())
+            return llvm::json::Object{{"kind", "not formed"}};
+        if (conversion.isStandard()) {
+            auto out = describeStandard(conversion.Standard);
+            out["kind"] = "standard";
+            return out;
+        }
+        if (conversion.isUserDefined()) {
+            const auto& user = conversion.UserDefined;
+            llvm::json::Object out{{"kind", "user-defined"},
+                                   {"rank", "user-defined"},
+                                   {"from", typeName(user.Before.getFromType())},
+                                   {"to", typeName(user.After.getToType(2))},
+                                   {"before", describeStandard(user.Before)},
+                                   {"after", describeStandard(user.After)}};
+            if (user.ConversionFunction)
+                out["by"] = describeFunction(user.ConversionFunction);
+            return out;
+        }
+        if (conversion.isEllipsis())
+            return llvm::json::Object{{"kind", "ellipsis"}, {"rank", "ellipsis"}};
+        if (conversion.isAmbiguous())
+            return llvm::json::Object{{"kind", "ambiguous"}};
+        return llvm::json::Object{{"kind", "bad"},
+                                  {"from", typeName(conversion.Bad.getFromType())},
+                                  {"to", typeName(conversion.Bad.getToType())}};
+    }
+
+    // The called function as the call spells it: its qualifier and template
+    // arguments as written (std::string, not std::basic_string<char>), and
+    // its type as the call sees it.
+    llvm::json::Object asWrittenAtCall(const DeclRefExpr* reference) const
+    {
+        std::string name;
+        llvm::raw_string_ostream out(name);
+        if (const auto* qualifier = reference->getQualifier())
+            qualifier->print(out, policy);
+        out << reference->getNameInfo().getAsString();
+        if (reference->hasExplicitTemplateArgs())
+            printTemplateArgumentList(out, reference->template_arguments(), policy);
+        return llvm::json::Object{{"name", out.str()}, {"type", typeName(reference->getType())}};
+    }
+
+    // The notes clang writes for one candidate of the set, captured.
+    std::vector<std::string> notesFor(OverloadCandidateSet& set, OverloadCandidate& candidate,
+                                      llvm::ArrayRef<Expr*> args, llvm::StringRef opcode,
+                                      SourceLocation location)
+    {
+        auto& diagnostics = sema.getDiagnostics();
+        NoteCapture capture;
+        auto* previous = diagnostics.getClient();
+        auto owned = diagnostics.takeClient();
+        diagnostics.setClient(&capture, false);
+        // A note is shown only after a diagnostic that was: this one opens
+        // them, and is not itself kept.
+        diagnostics.Report(location, carrier);
+        capture.notes.clear();
+        set.NoteCandidates(sema, args, {&candidate}, opcode, location);
+        diagnostics.setClient(owned ? owned.release() : previous, owned != nullptr);
+        return std::move(capture.notes);
+    }
+
+    // Why the winner beat a viable loser. The overall answer is clang's
+    // (isBetterOverloadCandidate on the two candidates). Which bullet of
+    // [over.match.best]/2 gave it is found by walking the bullets in the
+    // standard's order and asking clang each one's question where it answers
+    // it: the conversion sequences through the same comparison on copies of
+    // the two candidates that keep only their conversions (as built-in
+    // candidates have: no function, so no later bullet applies), then per
+    // argument; partial ordering through getMoreSpecializedTemplate;
+    // constraints through IsAtLeastAsConstrained. Whether a candidate is a
+    // template specialisation or rewritten is clang's data about it. What is
+    // ours is only the order of the walk (2.1, 2.4, 2.5, 2.6, 2.8, 2.9); the
+    // bullets for conversion functions' results (2.2, 2.3), inherited
+    // constructors (2.7) and deduction guides (2.10) are not asked, and a
+    // choice they made reads "none of the bullets asked decides".
+    llvm::json::Object decide(const OverloadCandidate& winner, const OverloadCandidate& loser,
+                              OverloadCandidateSet::CandidateSetKind kind, SourceLocation location)
+    {
+        llvm::json::Object out;
+        out["clangPrefersWinner"] = isBetterOverloadCandidate(sema, winner, loser, location, kind);
+        const auto conversionsOnly =
+            [](const OverloadCandidate& candidate,
+               llvm::MutableArrayRef<ImplicitConversionSequence> conversions) {
+                OverloadCandidate copy = candidate;
+                copy.Function = nullptr;
+                copy.IsSurrogate = false;
+                copy.IgnoreObjectArgument = false;
+                copy.RewriteKind = CRK_None;
+                copy.Conversions = conversions;
+                return copy;
+            };
+        const auto better = [&](const OverloadCandidate& a, const OverloadCandidate& b) {
+            return isBetterOverloadCandidate(sema, a, b, location, kind);
+        };
+        const auto w = conversionsOnly(winner, winner.Conversions);
+        const auto l = conversionsOnly(loser, loser.Conversions);
+        if (winner.Conversions.size() == loser.Conversions.size() && better(w, l) &&
+            !better(l, w)) {
+            llvm::json::Array arguments;
+            for (unsigned i = 0; i < winner.Conversions.size(); ++i) {
+                const auto wi = conversionsOnly(winner, winner.Conversions.slice(i, 1));
+                const auto li = conversionsOnly(loser, loser.Conversions.slice(i, 1));
+                if (better(wi, li))
+                    arguments.push_back(static_cast<int64_t>(i));
+            }
+            out["clause"] = "[over.match.best]/2.1, [over.ics.rank]";
+            out["rule"] =
+                "a better conversion sequence for at least one argument and no worse one for any";
+            out["betterForConversions"] = std::move(arguments);
+            return out;
+        }
+        if (better(l, w)) {
+            out["rule"] =
+                "clang ranks the loser's conversions better: the walk cannot explain this choice";
+            return out;
+        }
+        const auto* wf = winner.Function;
+        const auto* lf = loser.Function;
+        if (!wf || !lf) {
+            out["rule"] = "conversions equal; a built-in candidate: no further question asked";
+            return out;
+        }
+        const bool wTemplate = wf->getPrimaryTemplate() != nullptr;
+        const bool lTemplate = lf->getPrimaryTemplate() != nullptr;
+        if (!wTemplate && lTemplate) {
+            out["clause"] = "[over.match.best]/2.4";
+            out["rule"] = "conversions equal; the winner is no function template specialisation "
+                          "and the loser is";
+            return out;
+        }
+        if (wTemplate && lTemplate) {
+            auto* more = sema.getMoreSpecializedTemplate(
+                wf->getPrimaryTemplate(), lf->getPrimaryTemplate(), location, TPOC_Call,
+                winner.ExplicitCallArguments, loser.ExplicitCallArguments,
+                winner.isReversed() != loser.isReversed());
+            if (!more)
+                out["partialOrdering"] = "neither template is more specialised [temp.func.order]";
+            if (more == wf->getPrimaryTemplate()) {
+                out["clause"] = "[over.match.best]/2.5, [temp.func.order]";
+                out["rule"] = "conversions equal; partial ordering finds the winner's template "
+                              "more specialised";
+                return out;
+            }
+        }
+        if (!wTemplate && !lTemplate) {
+            llvm::SmallVector<const Expr*, 1> wc, lc;
+            wf->getAssociatedConstraints(wc);
+            lf->getAssociatedConstraints(lc);
+            bool wAtLeast = false, lAtLeast = false;
+            if ((!wc.empty() || !lc.empty()) &&
+                !sema.IsAtLeastAsConstrained(const_cast<FunctionDecl*>(wf), wc,
+                                             const_cast<FunctionDecl*>(lf), lc, wAtLeast) &&
+                !sema.IsAtLeastAsConstrained(const_cast<FunctionDecl*>(lf), lc,
+                                             const_cast<FunctionDecl*>(wf), wc, lAtLeast) &&
+                wAtLeast && !lAtLeast) {
+                out["clause"] = "[over.match.best]/2.6, [temp.constr.order]";
+                out["rule"] = "conversions equal; the winner is more constrained";
+                return out;
+            }
+        }
+        if (winner.RewriteKind == CRK_None && loser.RewriteKind != CRK_None) {
+            out["clause"] = "[over.match.best]/2.8";
+            out["rule"] =
+                "conversions equal; the loser is a rewritten candidate and the winner is not";
+            return out;
+        }
+        if (winner.RewriteKind != CRK_None && loser.RewriteKind != CRK_None &&
+            !winner.isReversed() && loser.isReversed()) {
+            out["clause"] = "[over.match.best]/2.9";
+            out["rule"] = "conversions equal; both rewritten, the loser with reversed parameters "
+                          "and the winner not";
+            return out;
+        }
+        out["rule"] = out.getBoolean("clangPrefersWinner").getValueOr(false)
+                          ? "none of the bullets asked decides; clang's comparison alone chose"
+                          : "none of the bullets asked decides, and clang prefers neither";
+        return out;
+    }
+
+    // Reads a candidate set that clang has built for the call.
+    // called is what the parse chose, null where it chose nothing (a call
+    // that does not compile); asWritten names it as the call spells it.
+    void report(OverloadCandidateSet& set, llvm::ArrayRef<Expr*> args, const FunctionDecl* called,
+                llvm::json::Object asWritten, const FunctionDecl* caller, SourceLocation location,
+                llvm::StringRef opcode, llvm::json::Object written)
+    {
+        OverloadCandidateSet::iterator best;
+        const auto result = set.BestViableFunction(sema, location, best);
+        // Non-viable built-in operators are left out, as clang's notes leave them.
+        auto shown = set.CompleteCandidates(sema, OCD_AllCandidates, args, location);
+        unsigned omitted = 0;
+        for (auto& candidate : set)
+            if (!candidate.Viable && !candidate.Function && !candidate.IsSurrogate)
+                ++omitted;
+
+        // An ambiguous set has no best: its viable candidates are each set
+        // against the first of them that clang lists.
+        OverloadCandidate* firstViable = nullptr;
+        for (auto* candidate : shown)
+            if (candidate->Viable && !firstViable)
+                firstViable = candidate;
+        llvm::json::Array candidates;
+        for (auto* candidate : shown) {
+            llvm::json::Object out;
+            if (candidate->Function) {
+                out["function"] = describeFunction(candidate->Function);
+            } else {
+                llvm::json::Array params;
+                for (unsigned i = 0; i < candidate->Conversions.size(); ++i)
+                    params.push_back(typeName(candidate->BuiltinParamTypes[i]));
+                out["function"] =
+                    llvm::json::Object{{"kind", "built-in"}, {"parameters", std::move(params)}};
+            }
+            out["viable"] = static_cast<bool>(candidate->Viable);
+            if (candidate->RewriteKind & CRK_DifferentOperator)
+                out["rewritten"] = true;
+            if (candidate->RewriteKind & CRK_Reversed)
+                out["reversed"] = true;
+            if (!candidate->Viable) {
+                out["failure"] = failureName(candidate->FailureKind);
+                if (candidate->FailureKind == ovl_fail_bad_deduction)
+                    out["deduction"] = deductionName(candidate->DeductionFailure.Result);
+            }
+            llvm::json::Array conversions;
+            const bool object = candidate->Function && isa<CXXMethodDecl>(candidate->Function) &&
+                                !isa<CXXConstructorDecl>(candidate->Function);
+            for (unsigned i = 0; i < candidate->Conversions.size(); ++i) {
+                // In the arguments' order; a reversed candidate's first
+                // argument goes to its second parameter.
+                auto conversion = describeConversion(candidate->Conversions[i]);
+                if (object && i == 0)
+                    conversion["objectArgument"] = true;
+                conversion["argument"] = static_cast<int64_t>(i);
+                if (candidate->isReversed())
+                    conversion["parameter"] =
+                        static_cast<int64_t>(candidate->Conversions.size() - 1 - i);
+                conversions.push_back(std::move(conversion));
+            }
+            out["conversions"] = std::move(conversions);
+            llvm::json::Array notes;
+            for (auto& note : notesFor(set, *candidate, args, opcode, location))
+                notes.push_back(std::move(note));
+            out["notes"] = std::move(notes);
+            if ((result == OR_Success || result == OR_Deleted) && candidate == &*best)
+                out["best"] = true;
+            else if (result == OR_Success && candidate->Viable)
+                out["lostBecause"] = decide(*best, *candidate, set.getKind(), location);
+            else if (result == OR_Ambiguous && candidate->Viable && candidate != firstViable)
+                out["versusFirstAmbiguous"] =
+                    decide(*firstViable, *candidate, set.getKind(), location);
+            candidates.push_back(std::move(out));
+        }
+
+        llvm::json::Object verdict = std::move(written);
+        verdict["caller"] = functionName(caller);
+        if (called)
+            verdict["called"] = describeFunction(called);
+        verdict["asWritten"] = std::move(asWritten);
+        llvm::json::Array argTypes;
+        for (const auto* arg : args)
+            argTypes.push_back(
+                llvm::json::Object{{"type", typeName(arg->getType())},
+                                   {"category", arg->isLValue() ? "lvalue" : "rvalue"}});
+        verdict["arguments"] = std::move(argTypes);
+        static const char* const results[] = {"success", "no viable function", "ambiguous",
+                                              "deleted"};
+        verdict["result"] = results[result];
+        verdict["candidates"] = std::move(candidates);
+        if (omitted)
+            verdict["omittedBuiltins"] = static_cast<int64_t>(omitted);
+        std::string key;
+        if (called) {
+            const bool agrees = (result == OR_Success || result == OR_Deleted) && best->Function &&
+                                best->Function->getCanonicalDecl() == called->getCanonicalDecl();
+            verdict["agreesWithParse"] = agrees;
+            if (!agrees)
+                llvm::errs() << "verdicts: " << site(location)
+                             << ": clang resolves the call again to another function than the "
+                                "parse did ("
+                             << functionKey(called) << ")\n";
+            key = functionKey(called);
+        } else {
+            // The parse found no function to call: neither may this.
+            verdict["agreesWithParse"] = result != OR_Success;
+            key = "unresolved " + verdict.getObject("asWritten")->getString("name")->str();
+        }
+        verdicts[site(location)].try_emplace(key, std::move(verdict));
+    }
+
+    // The operands as written: what the call's own initialisation of the
+    // parameters added (conversions, temporaries, copies) taken off again.
+    static Expr* asWritten(Expr* arg)
+    {
+        Expr* bare = arg->IgnoreImplicitAsWritten();
+        if (auto* construct = dyn_cast<CXXConstructExpr>(bare);
+            construct && !isa<CXXTemporaryObjectExpr>(construct) && construct->getNumArgs() >= 1 &&
+            !construct->isListInitialization() && construct->getParenOrBraceRange().isInvalid())
+            return asWritten(construct->getArg(0));
+        return bare;
+    }
+
+    // A scope for unqualified lookup from inside the caller after the parse,
+    // when the parser's own scopes are gone: one for the unit and one for
+    // the caller, holding what the caller declares before the call in the
+    // blocks around it (parameters, variables, using-declarations and
+    // using-directives), as the parser's block scopes held them.
+    struct CallerScope
+    {
+        Sema& sema;
+        Scope unit;
+        Scope scope;
+        std::vector<NamedDecl*> added;
+
+        CallerScope(Sema& sema, FunctionDecl* caller, SourceLocation call,
+                    const SourceManager& sources)
+            : sema(sema), unit(nullptr, Scope::DeclScope, sema.getDiagnostics()),
+              scope(&unit, Scope::FnScope | Scope::DeclScope | Scope::CompoundStmtScope,
+                    sema.getDiagnostics())
+        {
+            unit.setEntity(sema.getASTContext().getTranslationUnitDecl());
+            scope.setEntity(caller);
+            for (auto* param : caller->parameters())
+                add(param);
+            if (caller->getBody())
+                collect(caller->getBody(), call, sources);
+        }
+        ~CallerScope()
+        {
+            for (auto* decl : added)
+                sema.IdResolver.RemoveDecl(decl);
+        }
+        CallerScope(const CallerScope&) = delete;
+        CallerScope& operator=(const CallerScope&) = delete;
+
+        void add(NamedDecl* decl)
+        {
+            if (!decl->getDeclName())
+                return;
+            scope.AddDecl(decl);
+            sema.IdResolver.AddDecl(decl);
+            added.push_back(decl);
+        }
+
+        void collect(Stmt* stmt, SourceLocation call, const SourceManager& sources)
+        {
+            if (!stmt || !sources.isBeforeInTranslationUnit(stmt->getBeginLoc(), call))
+                return;
+            if (auto* block = dyn_cast<CompoundStmt>(stmt)) {
+                // Only the blocks that hold the call.
+                if (sources.isBeforeInTranslationUnit(block->getEndLoc(), call))
+                    return;
+                for (auto* child : block->body())
+                    collect(child, call, sources);
+                return;
+            }
+            if (auto* declaration = dyn_cast<DeclStmt>(stmt)) {
+                for (auto* decl : declaration->decls()) {
+                    if (auto* directive = dyn_cast<UsingDirectiveDecl>(decl))
+                        scope.PushUsingDirective(directive);
+                    else if (auto* usingDecl = dyn_cast<UsingDecl>(decl))
+                        for (auto* shadow : usingDecl->shadows())
+                            add(shadow);
+                    else if (auto* named = dyn_cast<NamedDecl>(decl))
+                        add(named);
+                }
+                return;
+            }
+            // A statement that holds the call (an if, a loop, a try) and its
+            // blocks: what it declares before the call is in scope there.
+            if (!sources.isBeforeInTranslationUnit(stmt->getEndLoc(), call))
+                for (auto* child : stmt->children())
+                    collect(child, call, sources);
+        }
+    };
+
+    // The pattern's expression at the same place, for a call inside an
+    // instantiated template: what the definition's lookup found is kept there.
+    template <class T> static T* inPattern(FunctionDecl* caller, SourceLocation location)
+    {
+        const auto* pattern = caller->getTemplateInstantiationPattern();
+        return pattern ? find<T>(pattern->getBody(), location) : nullptr;
+    }
+
+    // (A walk of its own: one more RecursiveASTVisitor would double the
+    // tool's compile time.)
+    template <class T> static T* find(Stmt* stmt, SourceLocation location)
+    {
+        if (!stmt)
+            return nullptr;
+        if (auto* expr = dyn_cast<T>(stmt); expr && expr->getExprLoc() == location)
+            return expr;
+        for (auto* child : stmt->children())
+            if (auto* found = find<T>(child, location))
+                return found;
+        return nullptr;
+    }
+
+    void call(CallExpr* call, FunctionDecl* caller)
+    {
+        auto* callee = dyn_cast<DeclRefExpr>(call->getCallee()->IgnoreParenImpCasts());
+        auto* called = call->getDirectCallee();
+        if (!callee || !called || isa<CXXMethodDecl>(called))
+            return;
+        if (!callee->hadMultipleCandidates() && !called->getPrimaryTemplate())
+            return;
+        llvm::SmallVector<Expr*, 4> args;
+        for (auto* arg : call->arguments())
+            if (!isa<CXXDefaultArgExpr>(arg))
+                args.push_back(asWritten(arg));
+
+        Sema::ContextRAII inCaller(sema, caller);
+        OverloadCandidateSet set(callee->getExprLoc(), OverloadCandidateSet::CSK_Normal);
+        // The template arguments as written, with the instantiation's own
+        // arguments in place of its parameters.
+        TemplateArgumentListInfo explicitArgs;
+        if (callee->hasExplicitTemplateArgs())
+            callee->copyTemplateArgumentsInto(explicitArgs);
+        const auto* given = callee->hasExplicitTemplateArgs() ? &explicitArgs : nullptr;
+        if (auto* pattern = inPattern<CallExpr>(caller, call->getExprLoc())) {
+            if (auto* found =
+                    dyn_cast<UnresolvedLookupExpr>(pattern->getCallee()->IgnoreParenImpCasts())) {
+                auto* unresolved = UnresolvedLookupExpr::Create(
+                    context, found->getNamingClass(), found->getQualifierLoc(),
+                    found->getTemplateKeywordLoc(), found->getNameInfo(), found->requiresADL(),
+                    given, found->decls_begin(), found->decls_end());
+                sema.AddOverloadedCallCandidates(unresolved, args, set);
+                report(set, args, called, asWrittenAtCall(callee), caller, callee->getExprLoc(), "",
+                       llvm::json::Object{{"form", "call"}});
+                return;
+            }
+        }
+        LookupResult lookup(sema, callee->getNameInfo(), Sema::LookupOrdinaryName);
+        CXXScopeSpec spec;
+        if (auto qualifier = callee->getQualifierLoc()) {
+            spec.Adopt(qualifier);
+            auto* context = sema.computeDeclContext(spec);
+            if (!context)
+                return;
+            sema.LookupQualifiedName(lookup, context);
+        } else {
+            CallerScope scope(sema, caller, call->getExprLoc(), sources);
+            sema.LookupName(lookup, &scope.scope);
+        }
+        auto* unresolved = UnresolvedLookupExpr::Create(
+            context, nullptr, callee->getQualifierLoc(), callee->getTemplateKeywordLoc(),
+            callee->getNameInfo(), sema.UseArgumentDependentLookup(spec, lookup, true), given,
+            lookup.begin(), lookup.end());
+        sema.AddOverloadedCallCandidates(unresolved, args, set);
+        report(set, args, called, asWrittenAtCall(callee), caller, callee->getExprLoc(), "",
+               llvm::json::Object{{"form", "call"}});
+    }
+
+    // A member function called on an object: the class's members of that
+    // name, each added as Sema adds them for a member call.
+    void member(CXXMemberCallExpr* call, FunctionDecl* caller)
+    {
+        auto* expr = dyn_cast<MemberExpr>(call->getCallee()->IgnoreParens());
+        auto* called = call->getMethodDecl();
+        if (!expr || !called || (!expr->hadMultipleCandidates() && !called->getPrimaryTemplate()))
+            return;
+        Expr* base = expr->getBase()->IgnoreImpCasts();
+        QualType objectType = base->getType();
+        auto classification = base->Classify(context);
+        if (expr->isArrow()) {
+            objectType = objectType->getPointeeType();
+            classification = Expr::Classification::makeSimpleLValue();
+        }
+        auto* record = objectType->getAsCXXRecordDecl();
+        if (!record)
+            return;
+        llvm::SmallVector<Expr*, 4> args;
+        for (auto* arg : call->arguments())
+            if (!isa<CXXDefaultArgExpr>(arg))
+                args.push_back(asWritten(arg));
+        TemplateArgumentListInfo explicitArgs;
+        if (expr->hasExplicitTemplateArgs())
+            expr->copyTemplateArgumentsInto(explicitArgs);
+
+        Sema::ContextRAII inCaller(sema, caller);
+        LookupResult lookup(sema, expr->getMemberNameInfo(), Sema::LookupMemberName);
+        sema.LookupQualifiedName(lookup, record);
+        OverloadCandidateSet set(expr->getMemberLoc(), OverloadCandidateSet::CSK_Normal);
+        for (auto found = lookup.begin(); found != lookup.end(); ++found) {
+            auto* decl = (*found)->getUnderlyingDecl();
+            auto* acting = cast<CXXRecordDecl>((*found)->getDeclContext());
+            if (auto* method = dyn_cast<CXXMethodDecl>(decl)) {
+                if (!expr->hasExplicitTemplateArgs())
+                    sema.AddMethodCandidate(method, found.getPair(), acting, objectType,
+                                            classification, args, set);
+            } else if (auto* pattern = dyn_cast<FunctionTemplateDecl>(decl)) {
+                sema.AddMethodTemplateCandidate(pattern, found.getPair(), acting,
+                                                expr->hasExplicitTemplateArgs() ? &explicitArgs
+                                                                                : nullptr,
+                                                objectType, classification, args, set);
+            }
+        }
+        std::string name;
+        llvm::raw_string_ostream text(name);
+        text << expr->getMemberNameInfo().getAsString();
+        if (expr->hasExplicitTemplateArgs())
+            printTemplateArgumentList(text, expr->template_arguments(), policy);
+        report(set, args, called,
+               llvm::json::Object{{"name", text.str()}, {"type", typeName(called->getType())}},
+               caller, expr->getMemberLoc(), "", llvm::json::Object{{"form", "member call"}});
+    }
+
+    // An object made by a constructor that overload resolution chose: the
+    // initialisation done again by clang's InitializationSequence, which
+    // keeps the candidate set it resolved the constructor with. Variables
+    // initialised with parentheses or with =, and T(...) as an expression;
+    // braces are left out (their list initialisation has phases of its own).
+    void construction(CXXConstructExpr* construct, const InitializedEntity& entity,
+                      const InitializationKind& kind, SourceLocation location, FunctionDecl* caller)
+    {
+        if (!construct->hadMultipleCandidates() || construct->isListInitialization() ||
+            construct->isStdInitListInitialization())
+            return;
+        llvm::SmallVector<Expr*, 4> args;
+        for (auto* arg : construct->arguments())
+            if (!isa<CXXDefaultArgExpr>(arg))
+                args.push_back(asWritten(arg));
+        initialization(construct->getConstructor(), construct->getType(), args, entity, kind,
+                       location, caller);
+    }
+
+    // called is null for an initialisation that does not compile.
+    void initialization(const FunctionDecl* called, QualType type,
+                        llvm::MutableArrayRef<Expr*> args, const InitializedEntity& entity,
+                        const InitializationKind& kind, SourceLocation location,
+                        FunctionDecl* caller)
+    {
+        Sema::ContextRAII inCaller(sema, caller);
+        InitializationSequence sequence(sema, entity, kind, args);
+        auto& set = sequence.getFailedCandidateSet();
+        if (set.empty())
+            return;
+        report(set, args, called,
+               llvm::json::Object{{"name", typeName(type)},
+                                  {"type", called ? typeName(called->getType()) : ""}},
+               caller, location, "", llvm::json::Object{{"form", "construction"}});
+    }
+
+    // A call that does not compile (no viable function, or an ambiguous
+    // one): clang keeps its lookup and its operands as written, and its
+    // candidate set is built from them as the parse built it.
+    void recovery(RecoveryExpr* expr, FunctionDecl* caller)
+    {
+        const auto parts = expr->subExpressions();
+        if (parts.empty())
+            return;
+        auto* lookup = dyn_cast<UnresolvedLookupExpr>(parts[0]->IgnoreParens());
+        if (!lookup)
+            return;
+        llvm::SmallVector<Expr*, 4> args(parts.begin() + 1, parts.end());
+        Sema::ContextRAII inCaller(sema, caller);
+        OverloadCandidateSet set(lookup->getNameLoc(), OverloadCandidateSet::CSK_Normal);
+        sema.AddOverloadedCallCandidates(lookup, args, set);
+        report(set, args, nullptr,
+               llvm::json::Object{{"name", lookup->getName().getAsString()}, {"type", ""}}, caller,
+               lookup->getNameLoc(), "", llvm::json::Object{{"form", "call"}});
+    }
+
+    // A binary operator as written: its operands, with the operator looked up
+    // as the parse looks it up (and, from C++20, the operator it may be
+    // rewritten to), then the candidates that Sema adds for it.
+    void binary(OverloadedOperatorKind op, Expr* lhs, Expr* rhs, SourceLocation location,
+                const CXXOperatorCallExpr* call, FunctionDecl* caller, bool rewrittenInParse)
+    {
+        Expr* args[] = {asWritten(lhs), asWritten(rhs)};
+        Sema::ContextRAII inCaller(sema, caller);
+        UnresolvedSet<16> functions;
+        if (caller->isTemplateInstantiation()) {
+            // In a template, the definition's lookup is kept with its
+            // expression; ADL is done again with the instantiated operands.
+            if (auto* pattern = inPattern<CXXOperatorCallExpr>(caller, location))
+                if (auto* lookup =
+                        dyn_cast<UnresolvedLookupExpr>(pattern->getCallee()->IgnoreParenImpCasts()))
+                    functions.append(lookup->decls_begin(), lookup->decls_end());
+        } else {
+            CallerScope scope(sema, caller, location, sources);
+            sema.LookupOverloadedOperatorName(op, &scope.scope, functions);
+            if (context.getLangOpts().CPlusPlus20)
+                if (const auto extra = getRewrittenOverloadedOperator(op))
+                    sema.LookupOverloadedOperatorName(extra, &scope.scope, functions);
+        }
+        OverloadCandidateSet set(location, OverloadCandidateSet::CSK_Operator,
+                                 OverloadCandidateSet::OperatorRewriteInfo(op, true));
+        sema.LookupOverloadedBinOp(set, op, functions, args, true);
+        const auto* reference = dyn_cast<DeclRefExpr>(call->getCallee()->IgnoreParenImpCasts());
+        if (!reference)
+            return;
+        report(set, args, cast<FunctionDecl>(reference->getDecl()), asWrittenAtCall(reference),
+               caller, location, getOperatorSpelling(op),
+               llvm::json::Object{{"form", "operator"},
+                                  {"operator", getOperatorSpelling(op)},
+                                  {"rewrittenInParse", rewrittenInParse}});
+    }
+
+    CompilerInstance& ci;
+    Sema& sema;
+    ASTContext& context;
+    SourceManager& sources;
+    const Options& options;
+    Verdicts& verdicts;
+    PrintingPolicy policy;
+    std::unique_ptr<MangleContext> mangler{context.createMangleContext()};
+    unsigned carrier =
+        sema.getDiagnostics().getCustomDiagID(DiagnosticsEngine::Remark, "candidates");
+};
+
+class Visitor : public RecursiveASTVisitor<Visitor>
+{
+public:
+    explicit Visitor(Unit& unit) : unit(unit) {}
+
+    void verdicts()
+    {
+        for (auto& task : work)
+            task();
+    }
+    bool shouldVisitTemplateInstantiations() const { return true; }
+
+    bool TraverseFunctionDecl(FunctionDecl* function)
+    {
+        return inside(function, [&] { return Base::TraverseFunctionDecl(function); });
+    }
+    bool TraverseCXXMethodDecl(CXXMethodDecl* function)
+    {
+        return inside(function, [&] { return Base::TraverseCXXMethodDecl(function); });
+    }
+    bool TraverseCXXConstructorDecl(CXXConstructorDecl* function)
+    {
+        return inside(function, [&] { return Base::TraverseCXXConstructorDecl(function); });
+    }
+
+    bool VisitCallExpr(CallExpr* call)
+    {
+        if (!caller || caller->isDependentContext() || call->isTypeDependent() ||
+            done.count(call) || unit.lessonFile(call->getExprLoc()).empty())
+            return true;
+        if (auto* op = dyn_cast<CXXOperatorCallExpr>(call)) {
+            if (op->getNumArgs() == 2 && op->getOperator() != OO_Call &&
+                op->getOperator() != OO_Subscript && op->getOperator() != OO_Equal &&
+                op->getDirectCallee())
+                later([=, this, caller = caller]() mutable {
+                    unit.binary(op->getOperator(), op->getArg(0), op->getArg(1),
+                                op->getOperatorLoc(), op, caller, false);
+                });
+            return true;
+        }
+        if (auto* member = dyn_cast<CXXMemberCallExpr>(call))
+            later([=, this, caller = caller]() mutable { unit.member(member, caller); });
+        else
+            later([=, this, caller = caller]() mutable { unit.call(call, caller); });
+        return true;
+    }
+
+    bool VisitVarDecl(VarDecl* var)
+    {
+        auto* init = var->getInit() ? var->getInit()->IgnoreImplicit() : nullptr;
+        if (!caller || caller->isDependentContext() || !init ||
+            unit.lessonFile(var->getLocation()).empty())
+            return true;
+        // An initialisation that does not compile: clang keeps its operands
+        // (though not whether they were in parentheses: the source says).
+        if (auto* recovery = dyn_cast<RecoveryExpr>(init)) {
+            llvm::SmallVector<Expr*, 4> args(recovery->subExpressions().begin(),
+                                             recovery->subExpressions().end());
+            const auto begin = recovery->getBeginLoc();
+            const auto kind = *unit.sources.getCharacterData(begin) == '('
+                                  ? InitializationKind::CreateDirect(var->getLocation(), begin,
+                                                                     recovery->getEndLoc())
+                                  : InitializationKind::CreateCopy(var->getLocation(), begin);
+            later([=, this, caller = caller]() mutable {
+                unit.initialization(nullptr, var->getType(), args,
+                                    InitializedEntity::InitializeVariable(var), kind,
+                                    var->getLocation(), caller);
+            });
+            return true;
+        }
+        auto* construct = dyn_cast<CXXConstructExpr>(init);
+        if (!construct || isa<CXXTemporaryObjectExpr>(construct))
+            return true;
+        const auto entity = InitializedEntity::InitializeVariable(var);
+        if (var->getInitStyle() == VarDecl::CallInit) {
+            const auto parens = construct->getParenOrBraceRange();
+            later([=, this, caller = caller]() mutable {
+                unit.construction(construct, entity,
+                                  InitializationKind::CreateDirect(
+                                      var->getLocation(), parens.getBegin(), parens.getEnd()),
+                                  var->getLocation(), caller);
+            });
+        } else if (var->getInitStyle() == VarDecl::CInit) {
+            later([=, this, caller = caller]() mutable {
+                unit.construction(
+                    construct, entity,
+                    InitializationKind::CreateCopy(var->getLocation(), var->getLocation()),
+                    var->getLocation(), caller);
+            });
+        }
+        return true;
+    }
+
+    // T(a) and T(a, b): a temporary, initialised as a functional cast.
+    bool VisitCXXFunctionalCastExpr(CXXFunctionalCastExpr* cast)
+    {
+        if (auto* construct = dyn_cast<CXXConstructExpr>(cast->getSubExpr()->IgnoreImplicit()))
+            temporary(construct, cast);
+        return true;
+    }
+    bool VisitCXXTemporaryObjectExpr(CXXTemporaryObjectExpr* construct)
+    {
+        temporary(construct, construct);
+        return true;
+    }
+
+    bool VisitRecoveryExpr(RecoveryExpr* expr)
+    {
+        if (caller && !caller->isDependentContext() &&
+            !unit.lessonFile(expr->getBeginLoc()).empty())
+            later([=, this, caller = caller]() mutable { unit.recovery(expr, caller); });
+        return true;
+    }
+
+    // a != b taken as !(a == b), or a == b as b == a: the operator as
+    // written, and the call inside it not again as if written.
+    bool VisitCXXRewrittenBinaryOperator(CXXRewrittenBinaryOperator* rewritten)
+    {
+        if (!caller || caller->isDependentContext() ||
+            unit.lessonFile(rewritten->getOperatorLoc()).empty())
+            return true;
+        const auto parts = rewritten->getDecomposedForm();
+        const auto* inner = rewritten->getSemanticForm()->IgnoreImplicit();
+        if (const auto* negation = dyn_cast<UnaryOperator>(inner))
+            inner = negation->getSubExpr()->IgnoreImplicit();
+        auto* call = dyn_cast<CXXOperatorCallExpr>(const_cast<Expr*>(inner));
+        if (!call || !call->getDirectCallee())
+            return true;
+        done.insert(call);
+        later([=, this, caller = caller]() mutable {
+            unit.binary(BinaryOperator::getOverloadedOperator(parts.Opcode),
+                        const_cast<Expr*>(parts.LHS), const_cast<Expr*>(parts.RHS),
+                        rewritten->getOperatorLoc(), call, caller, true);
+        });
+        return true;
+    }
+
+private:
+    using Base = RecursiveASTVisitor<Visitor>;
+
+    void temporary(CXXConstructExpr* construct, Expr* written)
+    {
+        if (caller && !caller->isDependentContext() && !construct->isListInitialization() &&
+            !unit.lessonFile(written->getBeginLoc()).empty())
+            later([=, this, caller = caller]() mutable {
+                unit.construction(
+                    construct, InitializedEntity::InitializeTemporary(written->getType()),
+                    InitializationKind::CreateFunctionalCast(written->getSourceRange(), false),
+                    written->getBeginLoc(), caller);
+            });
+    }
+
+    // What a verdict asks clang may add specialisations to the templates
+    // being traversed: the calls are read once the traversal is done.
+    template <class F> void later(F task) { work.emplace_back(std::move(task)); }
+
+    template <class F> bool inside(FunctionDecl* function, F traverse)
+    {
+        auto* outer = caller;
+        caller = function;
+        const bool result = traverse();
+        caller = outer;
+        return result;
+    }
+
+    Unit& unit;
+    FunctionDecl* caller = nullptr;
+    std::set<const Expr*> done;
+    std::vector<std::function<void()>> work;
+};
+
+class Consumer : public ASTConsumer
+{
+public:
+    Consumer(CompilerInstance& ci, const Options& options, Verdicts& verdicts)
+        : ci(ci), options(options), verdicts(verdicts)
+    {
+    }
+    void HandleTranslationUnit(ASTContext& context) override
+    {
+        Unit unit(ci, options, verdicts);
+        Visitor visitor(unit);
+        visitor.TraverseDecl(context.getTranslationUnitDecl());
+        visitor.verdicts();
+    }
+
+private:
+    CompilerInstance& ci;
+    const Options& options;
+    Verdicts& verdicts;
+};
+
+class Action : public ASTFrontendAction
+{
+public:
+    Action(const Options& options, Verdicts& verdicts) : options(options), verdicts(verdicts) {}
+    std::unique_ptr<ASTConsumer> CreateASTConsumer(CompilerInstance& ci, llvm::StringRef) override
+    {
+        return std::make_unique<Consumer>(ci, options, verdicts);
+    }
+
+private:
+    const Options& options;
+    Verdicts& verdicts;
+};
+
+class Factory : public tooling::FrontendActionFactory
+{
+public:
+    Factory(const Options& options, Verdicts& verdicts) : options(options), verdicts(verdicts) {}
+    std::unique_ptr<FrontendAction> create() override
+    {
+        return std::make_unique<Action>(options, verdicts);
+    }
+
+private:
+    const Options& options;
+    Verdicts& verdicts;
+};
+
+std::string absolute(std::string path)
+{
+    llvm::SmallString<256> text(path);
+    llvm::sys::fs::make_absolute(text);
+    llvm::sys::path::remove_dots(text, true);
+    return text.str().str();
+}
+
+Options parse(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--keep-going") {
+            options.keepGoing = true;
+            continue;
+        }
+        if (i + 1 >= argc)
+            throw std::runtime_error(arg + " needs a value");
+        const std::string value = argv[++i];
+        if (arg == "--source")
+            options.source = absolute(value);
+        else if (arg == "--build")
+            options.build = absolute(value);
+        else if (arg == "--out")
+            options.out = value;
+        else if (arg == "--commands")
+            options.commands = value;
+        else if (arg == "--resource-dir")
+            options.resourceDir = value;
+        else if (arg == "--cxx-library")
+            options.cxxLibrary.push_back(value);
+        else if (arg == "--lesson")
+            for (llvm::StringRef rest = value; !rest.empty();) {
+                const auto [dir, more] = rest.split(',');
+                options.lesson.push_back(dir.str());
+                rest = more;
+            }
+        else if (arg == "--jobs")
+            options.jobs = static_cast<unsigned>(std::stoul(value));
+        else if (arg == "--unit")
+            options.units.push_back(absolute(value));
+        else
+            throw std::runtime_error("unknown option " + arg);
+    }
+    if (options.source.empty() || options.build.empty() || options.out.empty())
+        throw std::runtime_error(
+            "usage: verdicts --source <dir> --build <dir> --out <json> [--lesson <dir>]...");
+    if (options.lesson.empty())
+        options.lesson = {"shell", "generic", "conversion"};
+    if (options.commands.empty())
+        options.commands = options.build + "/compile_commands.json";
+    return options;
+}
+
+int run(int argc, char** argv)
+{
+    const auto options = parse(argc, argv);
+    std::string error;
+    auto database = tooling::JSONCompilationDatabase::loadFromFile(
+        options.commands, error, tooling::JSONCommandLineSyntax::AutoDetect);
+    if (!database)
+        throw std::runtime_error(options.commands + ": " + error);
+    std::vector<std::string> units;
+    for (const auto& file : database->getAllFiles()) {
+        const auto path = absolute(file);
+        if (options.units.empty() ? llvm::StringRef(lessonPath(options, path)).endswith(".cpp")
+                                  : std::find(options.units.begin(), options.units.end(), path) !=
+                                        options.units.end())
+            units.push_back(path);
+    }
+    if (units.empty())
+        throw std::runtime_error(options.commands + ": no translation unit of the lesson");
+
+    // The units in parallel, each thread with a clang of its own; the
+    // verdicts merged after (a header's call is the same in every unit).
+    const unsigned jobs = std::max(1u, std::min<unsigned>(options.jobs, units.size()));
+    std::vector<std::vector<std::string>> shares(jobs);
+    for (std::size_t i = 0; i < units.size(); ++i)
+        shares[i % jobs].push_back(units[i]);
+    std::vector<Verdicts> found(jobs);
+    std::vector<int> status(jobs, 0);
+    std::vector<std::thread> threads;
+    for (unsigned job = 0; job < jobs; ++job)
+        threads.emplace_back([&, job] {
+            tooling::ClangTool tool(*database, shares[job]);
+            // What decides the meaning of the code stays; warnings, and a
+            // compiler that is g++, do not matter to the verdicts.
+            tool.appendArgumentsAdjuster(tooling::getInsertArgumentAdjuster(
+                {"-Wno-everything", "-Wno-error", "-Qunused-arguments"},
+                tooling::ArgumentInsertPosition::END));
+            if (!options.cxxLibrary.empty()) {
+                std::vector<std::string> library{"-nostdinc++"};
+                for (const auto& dir : options.cxxLibrary) {
+                    library.push_back("-cxx-isystem");
+                    library.push_back(dir);
+                }
+                tool.appendArgumentsAdjuster(tooling::getInsertArgumentAdjuster(
+                    library, tooling::ArgumentInsertPosition::END));
+            }
+            if (!options.resourceDir.empty())
+                tool.appendArgumentsAdjuster(
+                    tooling::getInsertArgumentAdjuster({"-resource-dir=" + options.resourceDir},
+                                                       tooling::ArgumentInsertPosition::END));
+            Factory factory(options, found[job]);
+            status[job] = tool.run(&factory);
+        });
+    for (auto& thread : threads)
+        thread.join();
+    for (const int code : status)
+        if (code && !options.keepGoing)
+            throw std::runtime_error("clang could not read every unit of the lesson (status " +
+                                     std::to_string(code) + ")");
+    Verdicts verdicts;
+    for (auto& share : found)
+        for (auto& [where, byFunction] : share)
+            for (auto& [function, verdict] : byFunction)
+                verdicts[where].try_emplace(function, std::move(verdict));
+
+    llvm::json::Object calls;
+    for (auto& [where, byFunction] : verdicts) {
+        llvm::json::Object functions;
+        for (auto& [function, verdict] : byFunction)
+            functions[function] = std::move(verdict);
+        calls[where] = std::move(functions);
+    }
+    std::error_code code;
+    const auto part = options.out + ".part";
+    {
+        llvm::raw_fd_ostream out(part, code);
+        if (code)
+            throw std::runtime_error(part + ": " + code.message());
+        out << llvm::formatv("{0:1}",
+                             llvm::json::Value(llvm::json::Object{{"calls", std::move(calls)}}))
+            << "\n";
+    }
+    if ((code = llvm::sys::fs::rename(part, options.out)))
+        throw std::runtime_error(options.out + ": " + code.message());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        llvm::errs() << "verdicts: " << error.what() << "\n";
+        return 1;
+    }
+}
