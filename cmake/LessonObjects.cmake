@@ -8,6 +8,9 @@ function(marrow_lesson_objects target)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   list(TRANSFORM sources PREPEND ${PROJECT_SOURCE_DIR}/)
   add_library(${target} OBJECT ${sources})
+  # Not the lesson as the program builds it: the tools that read the build's
+  # compile commands (tools/calls, tools/verdicts) must not take these.
+  set_target_properties(${target} PROPERTIES EXPORT_COMPILE_COMMANDS OFF)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   # Fortified calls need an optimising build, and announce it.
   target_compile_options(${target} PRIVATE -O0 -g -U_FORTIFY_SOURCE ${ARGN})

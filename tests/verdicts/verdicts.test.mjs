@@ -13,19 +13,20 @@ import { lessonUnits, pool, recompile, run } from '../calls/lesson.mjs';
 
 const { values } = parseArgs({
   options: {
-    ...Object.fromEntries(['source', 'build', 'data', 'tool', 'resource-dir', 'nm', 'clang', 'work', 'launcher']
+    ...Object.fromEntries(['source', 'build', 'commands', 'data', 'tool', 'resource-dir', 'nm', 'clang', 'work',
+                           'launcher']
                             .map((name) => [name, { type: 'string' }])),
     'cxx-library': { type: 'string', multiple: true },
   },
 });
-const { source, build, data: dataFile, tool, nm, clang, work } = values;
+const { source, build, commands: buildCommands, data: dataFile, tool, nm, clang, work } = values;
 const launch = values.launcher ? values.launcher.split('|') : [];
 mkdirSync(work, { recursive: true });
 const fixture = fileURLToPath(new URL('fixture/overloads.cpp', import.meta.url));
 const fixtureText = readFileSync(fixture, 'utf8');
 
 // The fixture is read, compiled and probed with a lesson unit's own flags.
-const unit = lessonUnits(source, build).find((u) => u.file.endsWith('/shell/runs/relational_operators_run.cpp'));
+const unit = lessonUnits(source, build, buildCommands).find((u) => u.file.endsWith('/shell/runs/relational_operators_run.cpp'));
 assert.ok(unit, 'the build compiles no shell/runs/relational_operators_run.cpp');
 
 // The unit's command for another file: [compiler, args], compiling it to
@@ -246,7 +247,7 @@ test("the fixture's deduction failure and conversions, in clang's words", () => 
 // The lesson: its units compiled again unoptimised (nothing inlined away),
 // through the build's compiler cache, and every symbol of their objects read.
 const lesson = JSON.parse(readFileSync(dataFile, 'utf8')).calls;
-const lessonSymbols = new Set((await pool(lessonUnits(source, build).map((u, i) => async () => {
+const lessonSymbols = new Set((await pool(lessonUnits(source, build, buildCommands).map((u, i) => async () => {
   const object = join(work, `lesson-${i}.o`);
   const [compiler, args] = recompile(u, u.file, object, ['-O0']);
   const [program, ...words] = [...launch, compiler, ...args];
