@@ -56,7 +56,8 @@ run_suite null all
 # The memo's sites where packagers and users build: the null backend in a
 # build folder outside the tree whose path has a blank (Ninja), and as a part
 # of another project, added by add_subdirectory (tests/parent/, Makefiles);
-# each build's cases of the sites, their tooltips' text and their traces.
+# each build's cases of the sites, their tooltips' text, their traces and
+# what the compilers' data says of the lesson (lesson_*).
 # Quick, as the compiler cache has every object.
 elsewhere=$(mktemp -d)
 # sites_elsewhere <source> <build> <folder of its tests> <configure options...>
@@ -66,7 +67,7 @@ sites_elsewhere() {
   echo "== sites in $build"
   cmake -S "$source" -B "$build" -DMARROW_BACKEND=null -DMARROW_WERROR=ON "$@" >/dev/null
   cmake --build "$build" -j "$jobs"
-  ctest_counted --test-dir "$tests" -j "$jobs" -R 'Site|Traced' --output-on-failure
+  ctest_counted --test-dir "$tests" -j "$jobs" -R 'Site|Traced|lesson_' --output-on-failure
 }
 sites_elsewhere . "$elsewhere/build with blank/null" "$elsewhere/build with blank/null" -G Ninja
 sites_elsewhere tests/parent "$elsewhere/parent build" "$elsewhere/parent build/marrow" -G "Unix Makefiles"

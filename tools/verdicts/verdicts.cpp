@@ -55,6 +55,7 @@
 #include <llvm/Support/raw_ostream.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -202,17 +203,25 @@ const char* deductionName(unsigned result)
 
 // The file relative to the source tree when it is in one of the lesson's
 // folders, else empty. What the build folder holds is not the lesson's,
-// unless a lesson folder is in it (a test's probes).
+// unless a lesson folder is in it (a test's probes). A lesson folder may lie
+// outside the tree (a probe's, in a build folder elsewhere): its files are
+// then named from the tree with '..', as the folder is.
 std::string lessonPath(const Options& options, llvm::StringRef path)
 {
-    llvm::StringRef relative = path;
-    if (!relative.consume_front(options.source + "/"))
+    namespace fs = std::filesystem;
+    const std::string relative =
+        fs::path(path.str()).lexically_relative(options.source).generic_string();
+    if (relative.empty())
         return {};
     const bool built = path.startswith(options.build + "/");
-    for (const auto& dir : options.lesson)
-        if (relative.startswith(dir + "/") &&
-            (!built || llvm::StringRef(options.source + "/" + dir).startswith(options.build + "/")))
-            return relative.str();
+    for (const auto& dir : options.lesson) {
+        const std::string folder = fs::path(dir).lexically_normal().generic_string();
+        const std::string absolute =
+            (fs::path(options.source) / dir).lexically_normal().generic_string();
+        if (llvm::StringRef(relative).startswith(folder + "/") &&
+            (!built || llvm::StringRef(absolute).startswith(options.build + "/")))
+            return relative;
+    }
     return {};
 }
 
