@@ -102,9 +102,11 @@ protected:
     {
         QStringList copied;
         // Generous: a 32-bit Windows build runs under emulation, where the
-        // program has once been seen too busy to serve the clipboard for more
-        // than 10 s on a loaded machine.
-        const QDeadlineTimer deadline(30000);
+        // program has been seen too busy to serve the clipboard for more than
+        // 30 s after Button_1_2 on two cores shared with the other stages of
+        // the test run (6.7 s for the whole session on them alone). A program
+        // that answers ends the wait at once.
+        const QDeadlineTimer deadline(120000);
         while (!deadline.hasExpired()) {
             ClickOn("Memo1");
             Keys("ctrl+a");
