@@ -22,6 +22,7 @@ else()
   add_link_options(-fexceptions)
 endif()
 add_link_options(-sALLOW_MEMORY_GROWTH=1)
+include(${CMAKE_CURRENT_LIST_DIR}/build/ClassicLocale.cmake)
 # How a page's program is linked (the site's, and the tests' sites): for the
 # browser alone, no file system; a small stack and a small first memory that
 # grows when needed, so that the page's start does not pay for a garbage

@@ -2,6 +2,7 @@
 # its loader, the service worker and compressed copies of each, in
 # build-web/site/, ready for any static file server; and a ZIP of it.
 target_link_options(marrow PRIVATE ${MARROW_WEB_PAGE_LINK_OPTIONS})
+marrow_classic_locale(marrow)
 
 set(MARROW_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 # The lesson's viewer beside the window (its page scripts and style, and the
