@@ -29,9 +29,11 @@ include(${CMAKE_CURRENT_LIST_DIR}/build/ClassicLocale.cmake)
 # collection of a large buffer it does not use. The module is what a first
 # visit waits for on a slow line, so it is made as small as Binaryen makes it
 # (-Oz), with Emscripten's small allocator (emmalloc: about 10 KB less than
-# dlmalloc; the program allocates little, and only on its clicks).
-set(MARROW_WEB_PAGE_LINK_OPTIONS -Oz -sMALLOC=emmalloc -sENVIRONMENT=web -sFILESYSTEM=0
-                                 -sTOTAL_STACK=262144 -sINITIAL_MEMORY=2097152)
+# dlmalloc; the program allocates little, and only on its clicks), its passes
+# repeated while they still make it smaller (--converge: 0.4 KB less in Brotli).
+set(MARROW_WEB_PAGE_LINK_OPTIONS -Oz -sBINARYEN_EXTRA_PASSES=--converge -sMALLOC=emmalloc
+                                 -sENVIRONMENT=web -sFILESYSTEM=0 -sTOTAL_STACK=262144
+                                 -sINITIAL_MEMORY=2097152)
 
 # Emscripten's JavaScript optimizer needs Debian's acorn, which a Node.js that
 # is not Debian's finds only through NODE_PATH; at link time, whoever builds.
