@@ -31,9 +31,11 @@ include(${CMAKE_CURRENT_LIST_DIR}/build/ClassicLocale.cmake)
 # (-Oz), with Emscripten's small allocator (emmalloc: about 10 KB less than
 # dlmalloc; the program allocates little, and only on its clicks), its passes
 # repeated while they still make it smaller (--converge: 0.4 KB less in Brotli).
+# Every browser the page runs in has TextDecoder: no decoder of Emscripten's
+# own beside it (-sTEXTDECODER=2, 0.15 KB).
 set(MARROW_WEB_PAGE_LINK_OPTIONS -Oz -sBINARYEN_EXTRA_PASSES=--converge -sMALLOC=emmalloc
-                                 -sENVIRONMENT=web -sFILESYSTEM=0 -sTOTAL_STACK=262144
-                                 -sINITIAL_MEMORY=2097152)
+                                 -sENVIRONMENT=web -sFILESYSTEM=0 -sTEXTDECODER=2
+                                 -sTOTAL_STACK=262144 -sINITIAL_MEMORY=2097152)
 
 # Emscripten's JavaScript optimizer needs Debian's acorn, which a Node.js that
 # is not Debian's finds only through NODE_PATH; at link time, whoever builds.
