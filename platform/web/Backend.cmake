@@ -22,14 +22,19 @@ else()
   add_link_options(-fexceptions)
 endif()
 add_link_options(-sALLOW_MEMORY_GROWTH=1)
+include(${CMAKE_CURRENT_LIST_DIR}/build/ClassicLocale.cmake)
 # How a page's program is linked (the site's, and the tests' sites): for the
 # browser alone, no file system; a small stack and a small first memory that
 # grows when needed, so that the page's start does not pay for a garbage
 # collection of a large buffer it does not use. The module is what a first
 # visit waits for on a slow line, so it is made as small as Binaryen makes it
 # (-Oz), with Emscripten's small allocator (emmalloc: about 10 KB less than
-# dlmalloc; the program allocates little, and only on its clicks).
-set(MARROW_WEB_PAGE_LINK_OPTIONS -Oz -sMALLOC=emmalloc -sENVIRONMENT=web -sFILESYSTEM=0
+# dlmalloc; the program allocates little, and only on its clicks), its passes
+# repeated while they still make it smaller (--converge: 0.4 KB less in Brotli).
+# Every browser the page runs in has TextDecoder: no decoder of Emscripten's
+# own beside it (-sTEXTDECODER=2, 0.15 KB).
+set(MARROW_WEB_PAGE_LINK_OPTIONS -Oz -sBINARYEN_EXTRA_PASSES=--converge -sMALLOC=emmalloc
+                                 -sENVIRONMENT=web -sFILESYSTEM=0 -sTEXTDECODER=2
                                  -sTOTAL_STACK=262144 -sINITIAL_MEMORY=2097152)
 
 # Emscripten's JavaScript optimizer needs Debian's acorn, which a Node.js that

@@ -1,7 +1,8 @@
 # The site: the page, its style, the icons, the app's manifest, the module and
-# its loader, the service worker and compressed copies of each, in
+# its loader (minified, build/minify.mjs), the service worker and compressed copies of each, in
 # build-web/site/, ready for any static file server; and a ZIP of it.
 target_link_options(marrow PRIVATE ${MARROW_WEB_PAGE_LINK_OPTIONS})
+marrow_classic_locale(marrow)
 
 set(MARROW_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 # The lesson's viewer beside the window (its page scripts and style, and the
@@ -76,12 +77,13 @@ add_custom_command(
          ${MARROW_SITE_DIR}/marrow-code.js ${MARROW_SITE_DIR}/marrow-code.css
          ${MARROW_SITE_DIR}/marrow-chain.js ${MARROW_SITE_DIR}/marrow-32.png ${MARROW_SITE_DIR}/marrow-128.png
   COMMAND ${CMAKE_COMMAND} -E make_directory ${MARROW_SITE_DIR}
-  COMMAND ${MARROW_PLACE} ${site_placed} $<TARGET_FILE_DIR:marrow>/marrow.js
-          ${MARROW_SITE_DIR}/marrow.js $<TARGET_FILE_DIR:marrow>/marrow.wasm
+  COMMAND ${MARROW_PLACE} ${site_placed} $<TARGET_FILE_DIR:marrow>/marrow.wasm
           ${MARROW_SITE_DIR}/marrow.wasm ${MARROW_ICON_PNG_32} ${MARROW_SITE_DIR}/marrow-32.png
           ${MARROW_ICON_PNG_128} ${MARROW_SITE_DIR}/marrow-128.png
+  COMMAND ${MARROW_NODE} ${CMAKE_CURRENT_LIST_DIR}/build/minify.mjs
+          $<TARGET_FILE_DIR:marrow>/marrow.js ${MARROW_SITE_DIR}/marrow.js
   DEPENDS marrow ${site_sources} ${MARROW_ICON_PNG_32} ${MARROW_ICON_PNG_128}
-          ${CMAKE_CURRENT_LIST_DIR}/build/place.mjs
+          ${CMAKE_CURRENT_LIST_DIR}/build/place.mjs ${CMAKE_CURRENT_LIST_DIR}/build/minify.mjs
   COMMENT "Making the site in ${MARROW_SITE_DIR}"
   VERBATIM)
 
