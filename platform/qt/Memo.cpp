@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolTip>
@@ -103,8 +104,12 @@ private:
         // One insert of the line break and the line: the document splits it
         // into its block itself. The batch's cursor stays at the end.
         const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-        batch_->insertText(line);
-        appended_ += line;
+        batch_->insertText(line, batch_format_);
+        // The line's break is the only one in it, and only at its start: the
+        // document's separator, as the user's edits read it.
+        known_ += line;
+        if (line.startsWith(u'\n'))
+            known_[known_.size() - line.size()] = QChar::ParagraphSeparator;
 #ifndef MARROW_NO_LINE_SITES
         // Set also for no site: a new paragraph may start with the state of
         // the one it was split from.
@@ -122,6 +127,9 @@ private:
         batch_->beginEditBlock();
         batch_->movePosition(QTextCursor::End);
         batch_start_ = batch_->position();
+        // Every line of the batch in the format the end of the text has: the
+        // cursor's own, looked up once instead of at each insert.
+        batch_format_ = batch_->charFormat();
         // Posted to an object of this one's own, so that it is dropped if this
         // goes first.
         QMetaObject::invokeMethod(
@@ -137,8 +145,6 @@ private:
         batch_->endEditBlock();
         closing_.reset();
         batch_.reset();
-        // The document's separators, as the user's edits read them.
-        known_ += std::exchange(appended_, QString()).replace(u'\n', QChar::ParagraphSeparator);
         history_.Appended();
         if (edit_ == nullptr)
             return;
@@ -407,7 +413,7 @@ private:
         int added;
     };
     std::optional<Change> closing_;
-    QString appended_; // the batch's text
+    QTextCharFormat batch_format_;
     // The user's undo; the text as its edits last left it (the document's raw
     // text, without its last paragraph separator).
     EditHistory<char16_t> history_;
