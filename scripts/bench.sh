@@ -54,7 +54,7 @@ instructions() { # instructions <subject> <lines>
 }
 echo "instructions under callgrind ..." >&2
 for lines in 25 250000; do
-  for subject in marrow layer joined edit_block; do
+  for subject in marrow layer joined edit_block hidden_scroll; do
     echo "$subject $lines $(instructions "$subject" "$lines")"
   done
 done >"$results/instructions.txt"
@@ -91,23 +91,23 @@ for where in offscreen xvfb; do
   done
 done
 for lines in 25 250000; do
-  for floor in joined edit_block; do
+  for floor in joined edit_block hidden_scroll; do
     figure "click instructions at $lines lines, against $floor" "$(count "$floor" "$lines")" \
       "$(count marrow "$lines")" Ir "$(ratio "$(count marrow "$lines")" "$(count "$floor" "$lines")")" 1.05
   done
-  figure "the layer alone (25 Adds), instructions at $lines lines, against joined" \
-    "$(count joined "$lines")" "$(count layer "$lines")" Ir \
-    "$(ratio "$(count layer "$lines")" "$(count joined "$lines")")" 1.05
+  figure "the layer alone (25 Adds), instructions at $lines lines, against hidden_scroll" \
+    "$(count hidden_scroll "$lines")" "$(count layer "$lines")" Ir \
+    "$(ratio "$(count layer "$lines")" "$(count hidden_scroll "$lines")")" 1.05
 done
 for lines in 25 2500 25000 250000; do
   csv=$results/click.csv
-  for floor in joined edit_block; do
+  for floor in joined edit_block hidden_scroll; do
     figure "click time at $lines lines, against $floor" "$(value "$csv" "Click/$lines" "${floor}_us")" \
       "$(value "$csv" "Click/$lines" marrow_us)" us "$(value "$csv" "Click/$lines" "over_$floor")" 1.05
   done
-  figure "the layer alone (25 Adds), time at $lines lines, against joined" \
-    "$(value "$csv" "Click/$lines" joined_us)" "$(value "$csv" "Click/$lines" layer_us)" us \
-    "$(value "$csv" "Click/$lines" layer_over_joined)" 1.05
+  figure "the layer alone (25 Adds), time at $lines lines, against hidden_scroll" \
+    "$(value "$csv" "Click/$lines" hidden_scroll_us)" "$(value "$csv" "Click/$lines" layer_us)" us \
+    "$(value "$csv" "Click/$lines" layer_over_hidden_scroll)" 1.05
 done
 csv=$results/sites.csv
 name=QueuedClicks/10000/iterations:$MARROW_BENCH_PAIRS
@@ -117,7 +117,7 @@ figure "10,000 queued clicks (250,000 lines), time, against the build without si
 csv=$results/memory.csv
 name=MemoryPerLine/250000/iterations:3
 for kind in heap resident; do
-  for floor in joined edit_block; do
+  for floor in joined edit_block hidden_scroll; do
     figure "memory per line, $kind, 250,000 lines, against $floor" \
       "$(value "$csv" "$name" "${floor}_${kind}_B")" "$(value "$csv" "$name" "marrow_${kind}_B")" B \
       "$(value "$csv" "$name" "${kind}_over_$floor")" 1.05
@@ -129,7 +129,8 @@ for lines in 25 2500 25000 250000; do
   echo "$lines $(value "$results/click.csv" "Click/$lines" joined_us)" \
        "$(value "$results/click.csv" "Click/$lines" edit_block_us)" \
        "$(value "$results/click.csv" "Click/$lines" marrow_us)" \
-       "$(value "$results/click.csv" "Click/$lines" layer_us)"
+       "$(value "$results/click.csv" "Click/$lines" layer_us)" \
+       "$(value "$results/click.csv" "Click/$lines" hidden_scroll_us)"
 done >"$results/click_cost.dat"
 gnuplot <<GNUPLOT
 set terminal pngcairo size 720,420 font "DejaVu Sans,10"
@@ -144,6 +145,7 @@ set yrange [0:*]
 set key bottom right
 set grid
 plot "$results/click_cost.dat" using 1:2 with linespoints lw 2 pt 7 title "floor: appendPlainText of the 25 lines joined", \
+     "$results/click_cost.dat" using 1:6 with linespoints lw 2 pt 11 title "floor: the same, scrolled with the viewport's updates off", \
      "$results/click_cost.dat" using 1:3 with linespoints lw 2 pt 9 title "floor: 25 inserts in one edit block", \
      "$results/click_cost.dat" using 1:4 with linespoints lw 2 pt 5 title "Marrow: real button, layer and runs", \
      "$results/click_cost.dat" using 1:5 with linespoints lw 2 pt 4 dt 2 title "the layer alone: 25 TStrings::Add"

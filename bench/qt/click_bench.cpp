@@ -62,7 +62,7 @@ void Report(benchmark::State& state, Samples& samples, const std::string& what,
 {
     for (Subject subject : bench::subjects)
         state.counters[bench::Name(subject) + unit] = Median(Of(samples, subject));
-    for (Subject floor : {Subject::joined, Subject::edit_block}) {
+    for (Subject floor : bench::floors) {
         state.counters[what + "over_" + bench::Name(floor)] =
             Median(Ratios(Of(samples, Subject::marrow), Of(samples, floor)));
         state.counters[what + "layer_over_" + bench::Name(floor)] =
@@ -129,8 +129,7 @@ Footprint Now()
 // click painted before the next, on a memo holding only its first line.
 bool PerLine(Subject subject, int count, Footprint& per_line)
 {
-    QPlainTextEdit* memo = stage->Memo(subject);
-    bench::Fill(memo, 1);
+    stage->Reset(subject);
     malloc_trim(0);
     const Footprint before = Now();
     for (int added = 0; added < count; added += 25)
@@ -138,7 +137,7 @@ bool PerLine(Subject subject, int count, Footprint& per_line)
             return false;
     const Footprint after = Now();
     per_line = {(after.heap - before.heap) / count, (after.resident - before.resident) / count};
-    bench::Fill(memo, 1);
+    stage->Reset(subject);
     malloc_trim(0);
     return true;
 }

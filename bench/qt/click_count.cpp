@@ -4,7 +4,8 @@
 //   valgrind --tool=callgrind --collect-atstart=no click_count <subject> <lines> [clicks]
 //
 // Only the clicks themselves are collected, after warm-up clicks; trimming the
-// memo back between clicks is not. Subjects: marrow, layer, joined, edit_block.
+// memo back between clicks is not. Subjects: marrow, layer, joined, edit_block,
+// hidden_scroll.
 #include "click_subjects.h"
 #include "tests/guarded_main.h"
 
@@ -19,7 +20,8 @@ int Run(int argc, char* argv[])
 {
     bench::Subject subject{};
     if (argc < 3 || !bench::Parse(argv[1], subject)) {
-        std::fprintf(stderr, "usage: %s marrow|layer|joined|edit_block <lines> [clicks]\n",
+        std::fprintf(stderr,
+                     "usage: %s marrow|layer|joined|edit_block|hidden_scroll <lines> [clicks]\n",
                      argv[0]);
         return 2;
     }

@@ -64,10 +64,17 @@ enum class Subject {
     // Floor: the 25 lines inserted one by one through a cursor in one edit
     // block, undo off, then a scroll to the end.
     edit_block,
+    // Floor with the memo's tricks: `joined` (one edit block, one layout), and
+    // when the new lines alone fill the view, the viewport's updates off while
+    // they scroll past unseen, so the widget neither lays them out to move its
+    // pixels nor paints twice. The fair floor for the memo.
+    hidden_scroll,
 };
 
 inline constexpr std::array subjects{Subject::marrow, Subject::layer, Subject::joined,
-                                     Subject::edit_block};
+                                     Subject::edit_block, Subject::hidden_scroll};
+// What Marrow is measured against.
+inline constexpr std::array floors{Subject::joined, Subject::edit_block, Subject::hidden_scroll};
 
 inline std::string Name(Subject subject)
 {
@@ -80,6 +87,8 @@ inline std::string Name(Subject subject)
         return "joined";
     case Subject::edit_block:
         return "edit_block";
+    case Subject::hidden_scroll:
+        return "hidden_scroll";
     }
     return "?";
 }
@@ -178,6 +187,21 @@ public:
         bench::Fill(bare_, lines);
     }
 
+    // The subject's memo back to its one line "Memo1", as the program sets a
+    // memo's text: for Marrow through the layer, which then keeps nothing of
+    // the text before (its copy for the user's undo starts anew).
+    void Reset(Subject subject)
+    {
+        if (!Marrow(subject)) {
+            bench::Fill(bare_, 1);
+            return;
+        }
+        Form1->Memo1->SetText("Memo1");
+        QCoreApplication::processEvents();
+        ScrollToEnd(MarrowMemo());
+        QCoreApplication::processEvents();
+    }
+
     // One click's 25 lines, until the viewport has painted them; false if it
     // never painted.
     bool Click(Subject subject)
@@ -195,7 +219,20 @@ public:
         case Subject::joined: {
             QTextDocument* document = bare_->document();
             document->setUndoRedoEnabled(false);
-            bare_->appendPlainText(click_lines.join('\n'));
+            bare_->appendPlainText(joined_lines_);
+            document->setUndoRedoEnabled(true);
+            break;
+        }
+        case Subject::hidden_scroll: {
+            QTextDocument* document = bare_->document();
+            QWidget* viewport = bare_->viewport();
+            const bool fills =
+                static_cast<int>(click_lines.size()) * bare_->fontMetrics().lineSpacing() >=
+                viewport->height();
+            document->setUndoRedoEnabled(false);
+            viewport->setUpdatesEnabled(!fills);
+            bare_->appendPlainText(joined_lines_);
+            viewport->setUpdatesEnabled(true);
             document->setUndoRedoEnabled(true);
             break;
         }
@@ -225,6 +262,7 @@ private:
     }
 
     const std::vector<std::string> layer_lines_ = expected::button_1_2;
+    const QString joined_lines_ = click_lines.join('\n');
     QWidget window_;
     QPlainTextEdit* bare_ = nullptr;
     std::optional<PaintCounter> bare_paints_;

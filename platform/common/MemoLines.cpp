@@ -10,9 +10,8 @@ int MemoLines::AddLine(const AnsiString& S, const char* File, int Line)
     const int index = Count();
     // Also after text typed at the end of the last line, the new text starts
     // a line of its own.
-    std::string text = OneLine(S.c_str());
-    if (index > 0)
-        text.insert(text.begin(), '\n');
+    std::string text(index > 0 ? 1 : 0, '\n');
+    AppendOneLine(text, S.c_str());
 #ifdef MARROW_NO_LINE_SITES
     // The benchmarks' floor: the same layer with no site recorded.
     static_cast<void>(File);

@@ -3,6 +3,7 @@
 #include "MemoLines.h"
 #include "Window.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QEvent>
@@ -11,10 +12,12 @@
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolTip>
@@ -43,8 +46,15 @@ namespace {
 // document's: the document's own history would take back the program's lines
 // with the user's, and switched off around them it is emptied. So it stays
 // off; every change of the user's goes into the memo's history, as the text
-// it replaced, which is kept here for that; the keys and the context menu's
-// Undo and Redo take from it.
+// it replaced, which is read from a copy of the text kept here for that; the
+// keys and the context menu's Undo and Redo take from it.
+//
+// The copy is made from the document when the user's input reaches the memo
+// (before the memo sees it, so before any change of the user's) and dropped
+// when the program next appends lines: a memo that only shows the program's
+// lines holds its text once. It is kept throughout while the context menu is
+// open, and while accessibility is active (a client may edit the text without
+// any input event).
 class DocumentLines final : public MemoLines
 {
 public:
@@ -54,14 +64,20 @@ public:
             return;
         QTextDocument* document = edit->document();
         document->setUndoRedoEnabled(false);
-        known_ = document->toRawText();
+        QAccessible::installActivationObserver(&watcher_);
+        if (Pinned())
+            Know();
         QObject::connect(
             document, &QTextDocument::contentsChange, &watcher_,
             [this](int from, int removed, int added) { Changed(from, removed, added); });
         edit->installEventFilter(&watcher_);
         edit->viewport()->installEventFilter(&watcher_);
     }
-    ~DocumentLines() override { CloseBatch(); }
+    ~DocumentLines() override
+    {
+        QAccessible::removeActivationObserver(&watcher_);
+        CloseBatch();
+    }
     DocumentLines(const DocumentLines&) = delete;
     DocumentLines& operator=(const DocumentLines&) = delete;
 
@@ -75,7 +91,9 @@ public:
         replaying_ = true;
         edit_->setPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
         replaying_ = false;
-        known_ = edit_->document()->toRawText();
+        known_.reset();
+        if (Pinned())
+            Know();
         history_.Clear();
     }
 
@@ -103,8 +121,14 @@ private:
         // One insert of the line break and the line: the document splits it
         // into its block itself. The batch's cursor stays at the end.
         const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-        batch_->insertText(line);
-        appended_ += line;
+        batch_->insertText(line, batch_format_);
+        if (known_) {
+            // The line's break is the only one in it, and only at its start:
+            // the document's separator, as the user's edits read it.
+            *known_ += line;
+            if (line.startsWith(u'\n'))
+                (*known_)[known_->size() - line.size()] = QChar::ParagraphSeparator;
+        }
 #ifndef MARROW_NO_LINE_SITES
         // Set also for no site: a new paragraph may start with the state of
         // the one it was split from.
@@ -118,10 +142,15 @@ private:
     void OpenBatch()
     {
         QTextDocument* document = edit_->document();
+        if (!Pinned())
+            known_.reset();
         batch_.emplace(document);
         batch_->beginEditBlock();
         batch_->movePosition(QTextCursor::End);
         batch_start_ = batch_->position();
+        // Every line of the batch in the format the end of the text has: the
+        // cursor's own, looked up once instead of at each insert.
+        batch_format_ = batch_->charFormat();
         // Posted to an object of this one's own, so that it is dropped if this
         // goes first.
         QMetaObject::invokeMethod(
@@ -137,8 +166,6 @@ private:
         batch_->endEditBlock();
         closing_.reset();
         batch_.reset();
-        // The document's separators, as the user's edits read them.
-        known_ += std::exchange(appended_, QString()).replace(u'\n', QChar::ParagraphSeparator);
         history_.Appended();
         if (edit_ == nullptr)
             return;
@@ -165,6 +192,20 @@ private:
             QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImAnchorRectangle);
     }
 
+    // Whether the copy of the text must stay while the program appends.
+    bool Pinned() const
+    {
+        return menus_ > 0 || QAccessible::isActive();
+    }
+
+    // The copy of the text, made from the document before the user's input
+    // may change it.
+    void Know()
+    {
+        if (!known_ && edit_ != nullptr)
+            known_ = edit_->document()->toRawText();
+    }
+
     // A change of the text that is not the batch's: the user's edit, or an
     // undo or redo of one (replaying_), or the program's new text. The
     // paragraphs from the one at from to the one at the end of what was added
@@ -180,16 +221,23 @@ private:
         // may count on both sides.
         const int end = std::min(from + added, document->characterCount() - 1);
         const auto at = static_cast<qsizetype>(std::clamp(from, 0, end));
-        const qsizetype removed_end = std::min(at + removed, known_.size());
-        QTextCursor cursor(document);
-        cursor.setPosition(static_cast<int>(at));
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
-        const QString inserted = cursor.selectedText();
-        TextEdit<char16_t> edit{static_cast<std::size_t>(at),
-                                Utf16(known_.mid(at, removed_end - at)), Utf16(inserted)};
-        known_.replace(at, removed_end - at, inserted);
-        if (!replaying_)
-            history_.Record(std::move(edit), typing_);
+        if (known_) {
+            const qsizetype removed_end = std::min(at + removed, known_->size());
+            QTextCursor cursor(document);
+            cursor.setPosition(static_cast<int>(at));
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+            const QString inserted = cursor.selectedText();
+            TextEdit<char16_t> edit{static_cast<std::size_t>(at),
+                                    Utf16(known_->mid(at, removed_end - at)), Utf16(inserted)};
+            known_->replace(at, removed_end - at, inserted);
+            if (!replaying_)
+                history_.Record(std::move(edit), typing_);
+        } else if (!replaying_) {
+            // A change that came with no input of the user's and no client
+            // of accessibility, which no copy saw: what it replaced is not
+            // known, so what came before it cannot be taken back in place.
+            history_.Clear();
+        }
 #ifndef MARROW_NO_LINE_SITES
         const int last = document->findBlock(end).blockNumber();
         for (QTextBlock block = document->findBlock(from);
@@ -237,6 +285,9 @@ private:
     {
         QMenu* menu = edit_->createStandardContextMenu(event.pos());
         menu->setAttribute(Qt::WA_DeleteOnClose);
+        // Its Cut, Paste and Delete may come after the program's next lines.
+        ++menus_;
+        QObject::connect(menu, &QObject::destroyed, &closer_, [this] { --menus_; });
         for (QAction* action : menu->actions()) {
             const bool undo = action->objectName() == QLatin1String("edit-undo");
             if (!undo && action->objectName() != QLatin1String("edit-redo"))
@@ -330,17 +381,29 @@ private:
 #endif
 
     // Sees the memo's events before the memo does.
-    class Watcher final : public QObject
+    class Watcher final : public QObject, public QAccessible::ActivationObserver
     {
     public:
         explicit Watcher(DocumentLines& lines) : lines_(lines) {}
+
+        void accessibilityActiveChanged(bool active) override
+        {
+            try {
+                if (active)
+                    lines_.Know();
+            } catch (...) {
+                // Nothing thrown reaches the event loop: made at the next input.
+            }
+        }
 
     protected:
         bool eventFilter(QObject* watched, QEvent* event) override
         {
             // Not the memo's pointer before the event is one of these: a
             // widget being destroyed still sends others, and is no memo then.
-            if (!IsInput(event->type()) && event->type() != QEvent::ToolTip)
+            const bool dragging = event->type() == QEvent::MouseMove &&
+                                  static_cast<const QMouseEvent*>(event)->buttons() != Qt::NoButton;
+            if (!IsInput(event->type()) && event->type() != QEvent::ToolTip && !dragging)
                 return false;
             if (lines_.edit_ == nullptr)
                 return false;
@@ -363,6 +426,10 @@ private:
                 lines_.CloseBatch();
             if (IsInput(event.type()))
                 lines_.typing_ = IsTyping(event);
+            // A drag that moves the selection out removes it while the mouse
+            // moves.
+            if (event.type() != QEvent::ToolTip)
+                lines_.Know();
             switch (event.type()) {
             case QEvent::ShortcutOverride:
                 // The memo's, before any shortcut of the window's.
@@ -407,11 +474,12 @@ private:
         int added;
     };
     std::optional<Change> closing_;
-    QString appended_; // the batch's text
+    QTextCharFormat batch_format_;
     // The user's undo; the text as its edits last left it (the document's raw
-    // text, without its last paragraph separator).
+    // text, without its last paragraph separator), while it may be needed.
     EditHistory<char16_t> history_;
-    QString known_;
+    std::optional<QString> known_;
+    int menus_ = 0;          // context menus open
     bool replaying_ = false; // the change is an undo's, a redo's or the program's text
     bool typing_ = false;    // the input being handled is typed text
     QObject closer_;

@@ -124,6 +124,15 @@ TEST_F(TMemoTooltip, NamesTheSiteOfTheProgramsLineUnderThePointer)
     QToolTip::hideText();
 }
 
+// The memo's context menu, as a right click on its viewport opens it.
+QMenu* OpenContextMenu(QWidget* viewport)
+{
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            viewport->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(viewport, &click);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
 // The context menu's Undo and Redo are the keys': they offer what the memo's
 // history holds, across a click's lines, and take from it.
 using TMemoContextMenu = QtFormTest;
@@ -146,10 +155,7 @@ TEST_F(TMemoContextMenu, UndoesAndRedoesTheUsersEditAcrossTheProgramsLines)
                           {"edit-redo", false, true, "Memo1xy"}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.action);
-        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                viewport->mapToGlobal(QPoint(5, 5)));
-        QCoreApplication::sendEvent(viewport, &click);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QMenu* menu = OpenContextMenu(viewport);
         ASSERT_NE(menu, nullptr);
         auto* undo = menu->findChild<QAction*>("edit-undo");
         auto* redo = menu->findChild<QAction*>("edit-redo");
@@ -162,6 +168,40 @@ TEST_F(TMemoContextMenu, UndoesAndRedoesTheUsersEditAcrossTheProgramsLines)
         EXPECT_EQ(MemoLines().size(), typed.size());
         EXPECT_EQ(MemoLines().front(), step.first_line);
         EXPECT_EQ(MemoLines().mid(1), typed.mid(1));
+    }
+}
+
+// The user's first edit after the program's lines may remove them: an undo
+// brings back exactly the text it removed, from the keys or from the context
+// menu, also when more of the program's lines came while the menu was open.
+using TMemoUndo = QtFormTest;
+
+TEST_F(TMemoUndo, BringsBackTheProgramsLinesTheUsersFirstEditRemoved)
+{
+    for (const bool from_menu : {false, true}) {
+        SCOPED_TRACE(from_menu ? "context menu" : "keys");
+        Form1->Memo1->SetText("Memo1");
+        driver::Click(*Form1->Button_1_3);
+        driver::Focus(*Form1->Memo1);
+        driver::Press(driver::Key::CtrlA);
+        QMenu* menu = nullptr;
+        if (from_menu) {
+            menu = OpenContextMenu(Memo()->viewport());
+            ASSERT_NE(menu, nullptr);
+            Form1->Memo1->Lines->Add("late");
+            QCoreApplication::processEvents();
+        }
+        const QString before = Memo()->toPlainText();
+        if (menu != nullptr) {
+            menu->findChild<QAction*>("edit-delete")->trigger();
+            menu->close();
+            QCoreApplication::processEvents();
+        } else {
+            driver::Press(driver::Key::Delete);
+        }
+        ASSERT_EQ(Memo()->toPlainText(), "");
+        driver::Press(driver::Key::CtrlZ);
+        EXPECT_EQ(Memo()->toPlainText(), before);
     }
 }
 
