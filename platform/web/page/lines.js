@@ -1,5 +1,6 @@
 // The program's lines in a memo: held back until the browser's next frame
-// (item.pending), then put in at once, and the memo shown at its end.
+// (item.pending), then put in at once, and the memo shown at its end; a
+// click's go in when its task ends while the memo's text is short (answered).
 mergeInto(LibraryManager.library, {
   $MarrowLines__deps: ['$MarrowKind', '$MarrowElements', '$MarrowSites'],
   $MarrowLines: {
@@ -48,18 +49,37 @@ mergeInto(LibraryManager.library, {
     flushAll: function () {
       MarrowElements.of(MarrowKind.Memo).forEach(MarrowLines.flush);
     },
+    // Up to this many characters a memo's change costs little: a click's
+    // lines go in with the click, and the frame after it paints them. Above,
+    // each change costs a layout of the whole text: the lines of all clicks
+    // until the next frame go in as one.
+    AT_ONCE_CHARS: 65536,
+
     // The browser's next frame: the memos' lines held back go in, and a memo
     // that got lines shows its end.
     paint: function () {
       MarrowLines.paintRequested = false;
       clearTimeout(MarrowLines.paintTimer);
       MarrowLines.paintTimer = null;
+      MarrowLines.show(function () { return true; });
+    },
+    show: function (which) {
       MarrowElements.of(MarrowKind.Memo).forEach(function (item) {
+        if (!which(item))
+          return;
         MarrowLines.flush(item);
         if (item.scroll) {
           item.scroll = false;
           item.element.scrollTop = item.element.scrollHeight;
         }
+      });
+    },
+    // At the end of a click: its lines in the memos whose text is short, so
+    // that the next frame shows them.
+    answered: function () {
+      MarrowLines.show(function (item) {
+        return item.pending && item.pending.length > 0 &&
+               item.element.value.length <= MarrowLines.AT_ONCE_CHARS;
       });
     },
     request: function () {
