@@ -61,12 +61,7 @@ mergeInto(LibraryManager.library, {
       MarrowLines.paintRequested = false;
       clearTimeout(MarrowLines.paintTimer);
       MarrowLines.paintTimer = null;
-      MarrowLines.show(function () { return true; });
-    },
-    show: function (which) {
       MarrowElements.of(MarrowKind.Memo).forEach(function (item) {
-        if (!which(item))
-          return;
         MarrowLines.flush(item);
         if (item.scroll) {
           item.scroll = false;
@@ -74,12 +69,13 @@ mergeInto(LibraryManager.library, {
         }
       });
     },
-    // At the end of a click: its lines in the memos whose text is short, so
-    // that the next frame shows them.
+    // At the end of a click: its lines in the memos whose text is short. The
+    // memo is shown at its end in the frame (paint, requested with the
+    // lines), which lays the text out once, not in each click's task.
     answered: function () {
-      MarrowLines.show(function (item) {
-        return item.pending && item.pending.length > 0 &&
-               item.element.value.length <= MarrowLines.AT_ONCE_CHARS;
+      MarrowElements.of(MarrowKind.Memo).forEach(function (item) {
+        if (item.element.value.length <= MarrowLines.AT_ONCE_CHARS)
+          MarrowLines.flush(item);
       });
     },
     request: function () {
