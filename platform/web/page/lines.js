@@ -69,12 +69,14 @@ mergeInto(LibraryManager.library, {
         }
       });
     },
-    // At the end of a click: its lines in the memos whose text is short. The
-    // memo is shown at its end in the frame (paint, requested with the
-    // lines), which lays the text out once, not in each click's task.
+    // At the end of a click: its lines in the memos whose text is short (as
+    // last seen: a text area's value is a copy of its whole text). The memo
+    // is shown at its end in the frame (paint, requested with the lines),
+    // which lays the text out once, not in each click's task.
     answered: function () {
       MarrowElements.of(MarrowKind.Memo).forEach(function (item) {
-        if (item.element.value.length <= MarrowLines.AT_ONCE_CHARS)
+        var known = item.known !== undefined ? item.known : item.element.value;
+        if (known.length <= MarrowLines.AT_ONCE_CHARS)
           MarrowLines.flush(item);
       });
     },
