@@ -81,37 +81,49 @@ const urls = started.map((site) => site.url);
 const [floorUrl, ...siteUrls] = urls;
 
 // From the start of the navigation: when Form1's client area is first painted
-// (the browser's first contentful paint, or the first animation frame that
-// finds the form shown if that is later); a click of Button_1_2 made in the
-// task after that frame, and the task after the frame that shows its lines
-// (the first click answered); the bytes the page had received by then (the
-// page and every resource, compressed, headers included); and the layout
-// shifts until then.
+// (the browser's first contentful paint, waited for where it is not reported
+// yet, or the first animation frame that finds the form shown if that is
+// later); a click of Button_1_2 made in the task after the frame after that
+// one, and the task right after the frame that shows its lines (the first
+// click answered: the animation frame whose callback first finds them is the
+// one that paints them); the bytes the page had received by then (the page and every
+// resource, compressed, headers included); and the layout shifts until then.
 const firstVisitProbe = () => {
   const shifts = [];
   new PerformanceObserver((list) => {
     for (const shift of list.getEntries())
       shifts.push(shift.value);
   }).observe({ type: 'layout-shift', buffered: true });
-  const afterFrame = (then) => requestAnimationFrame(() => {
+  // The paint is reported a little after it happened, at times only after
+  // the page's next tasks: its entry, whenever it comes, not a frame's time.
+  const contentfulPaint = new Promise((done) => {
+    new PerformanceObserver((list, observer) => {
+      const entry = list.getEntriesByName('first-contentful-paint')[0];
+      if (entry) {
+        observer.disconnect();
+        done(entry.startTime);
+      }
+    }).observe({ type: 'paint', buffered: true });
+  });
+  // The task right after this frame's rendering.
+  const afterThisFrame = (then) => {
     const channel = new MessageChannel();
     channel.port1.onmessage = () => then(performance.now());
     channel.port2.postMessage(0);
-  });
+  };
   const answered = () => {
     const memo = document.getElementById('Memo1');
     if (!memo.value.includes('bad lexical cast')) {
       requestAnimationFrame(answered);
       return;
     }
-    afterFrame((ms) => {
+    afterThisFrame(async (ms) => {
       const entries = [...performance.getEntriesByType('navigation'),
                        ...performance.getEntriesByType('resource')];
-      const painted = performance.getEntriesByName('first-contentful-paint')[0];
-      window.marrowVisit.paintMs = Math.max(window.marrowVisit.seenMs, painted?.startTime ?? 0);
       window.marrowVisit.clickMs = ms;
       window.marrowVisit.bytes = entries.reduce((sum, entry) => sum + entry.transferSize, 0);
       window.marrowVisit.shift = shifts.reduce((sum, value) => sum + value, 0);
+      window.marrowVisit.paintMs = Math.max(window.marrowVisit.seenMs, await contentfulPaint);
       console.debug(`marrow-visit ${JSON.stringify(window.marrowVisit)}`);
     });
   };
@@ -120,11 +132,11 @@ const firstVisitProbe = () => {
     const frame = form && form.closest('section');
     if (form && frame && !frame.hidden && form.offsetWidth > 0) {
       const seenMs = performance.now();
-      afterFrame(() => {
+      requestAnimationFrame(() => afterThisFrame(() => {
         window.marrowVisit = { seenMs };
         document.getElementById('Button_1_2').click();
-        answered();
-      });
+        requestAnimationFrame(answered);
+      }));
       return;
     }
     requestAnimationFrame(look);
@@ -136,8 +148,30 @@ const firstVisitProbe = () => {
 const slow = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8,
                uploadThroughput: 0.75e6 / 8 };
 
+// Each new context opens a window of the browser's own, whose top-chrome
+// WebUI renderer (SystemInfo.getProcessInfo shows it, with --top-chrome-webui
+// on its command line, beside a spare renderer that stays idle) starts with
+// the context's first page and spends about half a second of CPU then: the
+// measured navigation waits, in a blank page, until the browser's processes
+// are quiet (under 5 ms of CPU in 100 ms, 3 s at most).
+const browserSession = await browser.newBrowserCDPSession();
+async function quiet() {
+  const cpu = async () => (await browserSession.send('SystemInfo.getProcessInfo'))
+    .processInfo.reduce((sum, process) => sum + process.cpuTime, 0);
+  let before = await cpu();
+  for (let waited = 0; waited < 3000; waited += 100) {
+    await new Promise((done) => setTimeout(done, 100));
+    const now = await cpu();
+    if (now - before < 0.005)
+      return;
+    before = now;
+  }
+}
+
 async function visitOnce(context, url, throttled) {
   const page = await context.newPage();
+  if (context.browser() === browser)
+    await quiet();
   if (throttled) {
     const session = await context.newCDPSession(page);
     await session.send('Network.enable');
@@ -254,9 +288,17 @@ async function rendererMemory(page) {
 
 const results = { pairs, transfer: sites.map(transfer), click: {}, memory: {} };
 
+const quartiles = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const at = (q) => sorted[Math.round(q * (sorted.length - 1))];
+  return [at(0.25), at(0.75)];
+};
+
 // Paired figures of one kind of visit: for each figure (a field of what
-// visit returns), the floor's median, and each site's median and median of
-// per-pair ratios against the floor.
+// visit returns, or {pick, against}: the site's value set against
+// against(floor's visit, site's visit) of the same pair in place of the
+// floor's value), the floor's median, and each site's median, median of
+// per-pair ratios against the floor and their quartiles.
 async function paired(visit, figures) {
   const times = urls.map(() => []);
   for (let i = 0; i < pairs; ++i) {
@@ -265,11 +307,15 @@ async function paired(visit, figures) {
       times[index].push(await visit(url, index === 0));
   }
   const result = {};
-  for (const [name, pick] of Object.entries(figures)) {
-    const of = (index) => times[index].map(pick);
-    result[name] = { floor: median(of(0)), sites: sites.map((site, s) => ({
-      site, value: median(of(s + 1)),
-      ratio: median(of(s + 1).map((value, i) => value / of(0)[i])) })) };
+  for (const [name, figure] of Object.entries(figures)) {
+    const pick = figure.pick ?? figure;
+    const against = figure.against ?? ((floor) => pick(floor));
+    const reference = (s) => times[0].map((floor, i) => against(floor, times[s + 1][i]));
+    result[name] = { floor: median(sites.map((_, s) => reference(s))[0]), sites: sites.map((site, s) => {
+      const ratios = times[s + 1].map((visit, i) => pick(visit) / reference(s)[i]);
+      return { site, value: median(times[s + 1].map(pick)), ratio: median(ratios),
+               quartiles: quartiles(ratios) };
+    }) };
   }
   return result;
 }
@@ -278,8 +324,14 @@ const firstVisitFigures = { formPaintedMs: (v) => v.paintMs, firstClickMs: (v) =
                             bytesBeforeClick: (v) => v.bytes, layoutShift: (v) => v.shift };
 if (only.includes('load'))
   results.firstVisit = await paired((url) => firstVisit(url, false), firstVisitFigures);
+// The limit of a throttled first click: the floor's, one more round trip
+// (for the program, asked for once the page is in) and the bytes that the
+// site sends more, at the line's rate.
+const limitMs = (floor, visit) =>
+  floor.clickMs + slow.latency + (visit.bytes - floor.bytes) / slow.downloadThroughput * 1000;
 if (only.includes('throttled'))
-  results.throttled = await paired((url) => firstVisit(url, true), firstVisitFigures);
+  results.throttled = await paired((url) => firstVisit(url, true), {
+    ...firstVisitFigures, firstClickAgainstLimitMs: { pick: (v) => v.clickMs, against: limitMs } });
 if (only.includes('repeat')) {
   // Offline, the floor cannot load at all: the site offline is set against
   // the floor's repeat visit online.

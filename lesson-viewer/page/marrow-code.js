@@ -2,14 +2,15 @@
 // the click ran (marrow-code.json, made at build time from the very files
 // compiled, highlighted there). The page starts it once the program runs,
 // handing it what the program tells of a memo's lines (lineSites: a memo's
-// element to {siteOf(line), linesOf(file, line)}, or null); else it knows the
-// program only by the page: it shows once the program's form does, and
-// follows clicks on the buttons by their ids. It waits for the form's first
+// element to {siteOf(line), linesOf(file, line)}, or null) and the id of the
+// button clicked last before it (or none); else it knows the program only by
+// the page: it shows once the program's form does, and follows clicks on the
+// buttons by their ids. It waits for the form's first
 // frame before it loads anything, so the form is never later for it.
 //
 // Once the browser is idle after that, marrow-chain.js comes: each memo
 // line to the code that appended it, and the hints after the calls.
-export function start(lineSites) {
+export function start(lineSites, lastClicked) {
   var panel = document.getElementById('marrow-code');
   if (!panel)
     return;
@@ -304,7 +305,7 @@ export function start(lineSites) {
   }
 
   // A click on one of the form's buttons, by mouse or keyboard.
-  var clicked = null;
+  var clicked = lastClicked || null;
   document.addEventListener('click', function (event) {
     try {
       // The button itself, or its caption's box inside it.

@@ -124,21 +124,11 @@ var LibraryMarrowCalls = {
   marrow_later: function (token) {
     setTimeout(function () { Module['_marrow_run_later'](token); }, 0);
   },
+  // Made once the first click is answered (MarrowSettled); until then the
+  // page shows the site's own copy of it.
   marrow_icon: function (png, size) {
-    var url = URL.createObjectURL(new Blob([HEAPU8.slice(png, png + size)], {type: 'image/png'}));
-    var probe = new Image();
-    probe.onload = function () {
-      MarrowElements.iconUrl = url;
-      var link = document.querySelector('link[rel="icon"]');
-      if (!link) {
-        link = document.createElement('link');
-        link.rel = 'icon';
-        document.head.append(link);
-      }
-      link.href = url;
-      MarrowElements.of(MarrowKind.Form).forEach(function (item) { item.icon.src = url; });
-    };
-    probe.src = url;
+    var bytes = HEAPU8.slice(png, png + size);
+    MarrowSettled.then(function () { MarrowElements.icon(bytes); });
   },
   marrow_error_box: function (text) { MarrowBoxes.error(UTF8ToString(text)); },
   marrow_ended: function (code) { MarrowBoxes.ended(code); },
@@ -149,7 +139,8 @@ var LibraryMarrowCalls = {
 Object.keys(LibraryMarrowCalls).forEach(function (name) {
   LibraryMarrowCalls[name + '__deps'] = ['$MarrowKind', '$MarrowElements', '$MarrowLines',
                                          '$MarrowSites', '$MarrowHistory', '$MarrowFitText',
-                                         '$MarrowAnnounce', '$MarrowBoxes', '$MarrowEarlyInput'];
+                                         '$MarrowAnnounce', '$MarrowBoxes', '$MarrowEarlyInput',
+                                         '$MarrowSettled'];
 });
 
 mergeInto(LibraryManager.library, LibraryMarrowCalls);

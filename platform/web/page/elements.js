@@ -5,7 +5,7 @@
 // keep on its item, which they are handed.
 mergeInto(LibraryManager.library, {
   $MarrowElements__deps: ['$MarrowKind', '$MarrowEvent', '$MarrowAnnounce', '$MarrowKeys',
-                          '$MarrowLines', '$MarrowHistory'],
+                          '$MarrowLines', '$MarrowHistory', '$MarrowSettled'],
   $MarrowElements: {
     items: {},
     next: 0,
@@ -14,6 +14,24 @@ mergeInto(LibraryManager.library, {
     appended: 0,
     // The tab's icon once the program has given its own (marrow_icon).
     iconUrl: null,
+
+    // The program's icon (PNG bytes) on the tab and on each form.
+    icon: function (bytes) {
+      var url = URL.createObjectURL(new Blob([bytes], {type: 'image/png'}));
+      var probe = new Image();
+      probe.onload = function () {
+        MarrowElements.iconUrl = url;
+        var link = document.querySelector('link[rel="icon"]');
+        if (!link) {
+          link = document.createElement('link');
+          link.rel = 'icon';
+          document.head.append(link);
+        }
+        link.href = url;
+        MarrowElements.of(MarrowKind.Form).forEach(function (item) { item.icon.src = url; });
+      };
+      probe.src = url;
+    },
 
     desktop: function () {
       return document.getElementById('desktop') || document.body;
@@ -30,8 +48,12 @@ mergeInto(LibraryManager.library, {
       var before = MarrowElements.appended;
       Module['_marrow_dispatch'](id, event);
       var item = MarrowElements.items[id];
-      if (event === MarrowEvent.Clicked && item)
+      if (event === MarrowEvent.Clicked && item) {
+        MarrowLines.answered();
         MarrowAnnounce.said(item, MarrowElements.appended - before);
+        Module['lastClicked'] = item.element.id;
+        MarrowSettled.clicked();
+      }
     },
 
     // The form that the page shows before the program runs (form_markup.cpp
@@ -124,6 +146,57 @@ mergeInto(LibraryManager.library, {
       if (item.textWatch)
         item.textWatch.disconnect();
       (item.frame || item.element).remove();
+    },
+  },
+});
+
+// What the page does that a click does not need (the service worker, the code
+// panel, the tab's icon) waits until the first click is answered: until the
+// frame after it, which paints its lines, is over. A visitor who does not
+// click gets it once the browser is idle, a second after the program's start
+// (two at most): soon, and rarely during a first click, which mostly comes
+// within that second, or before the start (then it is done at the start).
+mergeInto(LibraryManager.library, {
+  $MarrowSettled__postset: "Module['whenSettled'] = MarrowSettled.then;" +
+                           'if (ENVIRONMENT_IS_WEB) addOnPostRun(MarrowSettled.started);',
+  $MarrowSettled: {
+    waiting: [], // null once settled
+    IDLE_AFTER_MS: 1000,
+
+    then: function (work) {
+      if (MarrowSettled.waiting)
+        MarrowSettled.waiting.push(work);
+      else
+        work();
+    },
+    settle: function () {
+      var waiting = MarrowSettled.waiting;
+      MarrowSettled.waiting = null;
+      (waiting || []).forEach(function (work) {
+        try {
+          work();
+        } catch (error) {
+          console.error(error);
+        }
+      });
+    },
+    clicked: function () {
+      if (!MarrowSettled.waiting || MarrowSettled.afterClick)
+        return;
+      MarrowSettled.afterClick = true;
+      var settle = function () { setTimeout(MarrowSettled.settle, 0); };
+      requestAnimationFrame(settle);
+      // A hidden page has no frames.
+      if (document.hidden)
+        settle();
+    },
+    started: function () {
+      setTimeout(function () {
+        if (window.requestIdleCallback)
+          requestIdleCallback(MarrowSettled.settle, {timeout: MarrowSettled.IDLE_AFTER_MS});
+        else
+          MarrowSettled.settle();
+      }, MarrowSettled.IDLE_AFTER_MS);
     },
   },
 });

@@ -1,5 +1,6 @@
 // The program's lines in a memo: held back until the browser's next frame
-// (item.pending), then put in at once, and the memo shown at its end.
+// (item.pending), then put in at once, and the memo shown at its end; a
+// click's go in when its task ends while the memo's text is short (answered).
 mergeInto(LibraryManager.library, {
   $MarrowLines__deps: ['$MarrowKind', '$MarrowElements', '$MarrowSites'],
   $MarrowLines: {
@@ -48,6 +49,12 @@ mergeInto(LibraryManager.library, {
     flushAll: function () {
       MarrowElements.of(MarrowKind.Memo).forEach(MarrowLines.flush);
     },
+    // Up to this many characters a memo's change costs little: a click's
+    // lines go in with the click, and the frame after it paints them. Above,
+    // each change costs a layout of the whole text: the lines of all clicks
+    // until the next frame go in as one.
+    AT_ONCE_CHARS: 65536,
+
     // The browser's next frame: the memos' lines held back go in, and a memo
     // that got lines shows its end.
     paint: function () {
@@ -60,6 +67,17 @@ mergeInto(LibraryManager.library, {
           item.scroll = false;
           item.element.scrollTop = item.element.scrollHeight;
         }
+      });
+    },
+    // At the end of a click: its lines in the memos whose text is short (as
+    // last seen: a text area's value is a copy of its whole text). The memo
+    // is shown at its end in the frame (paint, requested with the lines),
+    // which lays the text out once, not in each click's task.
+    answered: function () {
+      MarrowElements.of(MarrowKind.Memo).forEach(function (item) {
+        var known = item.known !== undefined ? item.known : item.element.value;
+        if (known.length <= MarrowLines.AT_ONCE_CHARS)
+          MarrowLines.flush(item);
       });
     },
     request: function () {

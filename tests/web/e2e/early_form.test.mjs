@@ -31,15 +31,22 @@ const formElements = () => {
   });
 };
 
-test('clicks and typing before the program runs are kept; the program takes over the same form', async () => {
+// A page whose program is held back (its loader, marrow.js, not in) until
+// release() is called; script runs in it before the page's own.
+async function withProgramHeld(script) {
   const page = watchErrors(await env.browser.newPage({ viewport: { width: 800, height: 600 } }));
-  await page.addInitScript(watchShifts);
+  await page.addInitScript(script);
   let release;
   const held = new Promise((done) => { release = done; });
   await page.route(/\/marrow\.js(\?|$)/, async (route) => {
     await held;
     await route.continue();
   });
+  return { page, release };
+}
+
+test('clicks and typing before the program runs are kept; the program takes over the same form', async () => {
+  const { page, release } = await withProgramHeld(watchShifts);
   const requested = [];
   page.on('request', (request) => requested.push(new URL(request.url()).pathname));
   // The program held back (its loader, marrow.js, is not in): painted.
@@ -143,6 +150,65 @@ test('a first visit transfers at most 100 KB until its first click is answered',
   console.log(`# ${(bytes / 1024).toFixed(1)} KB until the first click was answered`);
   assert.ok(bytes > 50 * 1024, `${bytes} bytes: compressed copies missing or not counted`);
   assert.ok(bytes <= 100 * 1024, `${bytes} bytes`);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+// When, in the page's time, the first click's lines were painted, the code
+// panel's script was asked for, the service worker registered and the
+// program's icon put on the tab.
+const watchOrder = () => {
+  window.marrowOrder = {};
+  const at = (name) => { window.marrowOrder[name] ??= performance.now(); };
+  const register = ServiceWorkerContainer.prototype.register;
+  ServiceWorkerContainer.prototype.register = function (...args) {
+    at('worker');
+    return register.apply(this, args);
+  };
+  new PerformanceObserver((list) => {
+    const entry = list.getEntries().find((one) => new URL(one.name).pathname === '/marrow-code.js');
+    if (entry)
+      window.marrowOrder.panel ??= entry.startTime;
+  }).observe({ type: 'resource', buffered: true });
+  new MutationObserver(() => {
+    if (document.querySelector('link[rel="icon"]')?.href.startsWith('blob:'))
+      at('icon');
+  }).observe(document, { subtree: true, attributes: true, attributeFilter: ['href'] });
+  const painted = () => {
+    if (document.getElementById('Memo1')?.value.includes('bad lexical cast'))
+      at('lines'); // the frame that paints them
+    else
+      requestAnimationFrame(painted);
+  };
+  requestAnimationFrame(painted);
+};
+
+test('a click\'s lines are in when its task ends; what the first does not need starts after it is painted', async () => {
+  const { page, release } = await withProgramHeld(watchOrder);
+  await page.goto(env.url.real, { waitUntil: 'commit' });
+  await page.locator('#Form1').waitFor({ state: 'visible' });
+  // The first click before the program runs: answered at its start.
+  await clickAt(page, 'Button_1_2');
+  release();
+  await formShown(page);
+  await page.locator('#marrow-code [role="tabpanel"]').waitFor({ state: 'visible' });
+  await page.waitForFunction(() => ['lines', 'panel', 'worker', 'icon'].every((name) => name in window.marrowOrder));
+  const order = await page.evaluate(() => window.marrowOrder);
+  // The panel's script when asked for (its resource entry's start), the
+  // worker's registration and the icon when made.
+  for (const [name, ms] of Object.entries(order).filter(([name]) => name !== 'lines'))
+    assert.ok(ms > order.lines, `${name} at ${ms} ms, the first click's lines painted at ${order.lines} ms`);
+  // The panel shows the files of the click it started after.
+  assert.match(await page.locator('#marrow-code h2').textContent(), /\bButton_1_2\b/);
+
+  // A click of the running program: its lines in the memo as its task ends.
+  const added = await page.evaluate(() => {
+    const memo = document.getElementById('Memo1');
+    const before = memo.value.split('\n').length;
+    document.getElementById('Button_1_3').click();
+    return memo.value.split('\n').length - before;
+  });
+  assert.equal(added, lines.Button_1_3.length);
   assert.deepEqual(page.errors, []);
   await page.close();
 });

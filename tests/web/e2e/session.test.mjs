@@ -34,6 +34,9 @@ test('the form is the window of its definition', async () => {
     assert.deepEqual([box.x - client.x, box.y - client.y, box.width, box.height],
                      [rect.x, rect.y, rect.width, rect.height], name);
   }
+  // The program's own icon, once the page is idle after the start (no
+  // click: the icon waits for the first click's answer, or for that).
+  await page.waitForFunction(() => document.querySelector('link[rel="icon"]').href.startsWith('blob:'));
   const look = await page.evaluate(() => {
     const memo = document.getElementById('Memo1');
     const style = getComputedStyle(memo);
