@@ -9,7 +9,7 @@ import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import Ajv2020 from 'ajv/dist/2020.js';
 import standalone from 'ajv/dist/standalone/index.js';
-import { unnamedId, violationOf } from '../../tools/calls/violation.mjs';
+import { pointerToken, unnamedId, violationOf } from '../../tools/calls/violation.mjs';
 import { writeWhole } from '../../platform/web/build/place.mjs';
 
 const require = createRequire(import.meta.url);
@@ -38,7 +38,8 @@ export function checkModule(schema) {
   }
   if (/\brequire\(/.test(code))
     throw new Error('Ajv\'s check of lesson-calls.json still needs require()');
-  return `${code}\n${violationOf.toString()}\n${unnamedId.toString()}\nexport function violation(data) { return violationOf(validate, data); }\n`;
+  const carried = [violationOf, unnamedId, pointerToken].map((helper) => helper.toString()).join('\n');
+  return `${code}\n${carried}\nexport function violation(data) { return violationOf(validate, data); }\n`;
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {

@@ -2,16 +2,15 @@
 // "<JSON Pointer>: <why>" (the document itself is "/"), or null where it
 // fits: first what the schema says (validate, compiled from it), then that
 // each id names an entry, which is beyond a schema. A missing or unknown
-// member is named itself, not its object. Both functions are
-// self-contained, so that the page's check (lesson-viewer/build/calls_check.mjs)
+// member is named itself, not its object. These functions use nothing but
+// each other, so that the page's check (lesson-viewer/build/calls_check.mjs)
 // carries these very functions beside its compiled schema.
 export function violationOf(validate, data) {
   if (validate(data))
     return unnamedId(data);
   const [error] = validate.errors;
-  const escaped = (name) => name.replaceAll('~', '~0').replaceAll('/', '~1');
   const member = error.params.missingProperty ?? error.params.additionalProperty;
-  const path = member === undefined ? error.instancePath : `${error.instancePath}/${escaped(member)}`;
+  const path = member === undefined ? error.instancePath : `${error.instancePath}/${pointerToken(member)}`;
   const why = error.keyword === 'required' ? 'missing'
     : error.keyword === 'additionalProperties' ? 'not a member the schema has' : error.message;
   return `${path || '/'}: ${why}`;
@@ -20,7 +19,6 @@ export function violationOf(validate, data) {
 // The first id of data (which fits the schema) that names no entry of its
 // table, or null.
 export function unnamedId(data) {
-  const escaped = (name) => name.replaceAll('~', '~0').replaceAll('/', '~1');
   const ids = [];
   const table = (count, name) => (id, path) => ids.push({ id, path, count, name });
   const functions = table(data.functions.length, 'functions');
@@ -36,7 +34,12 @@ export function unnamedId(data) {
     site.since.forEach((id, j) => calls(id, `/sites/${i}/since/${j}`));
   });
   for (const [button, id] of Object.entries(data.handlers))
-    functions(id, `/handlers/${escaped(button)}`);
+    functions(id, `/handlers/${pointerToken(button)}`);
   const broken = ids.find(({ id, count }) => id >= count);
   return broken ? `${broken.path}: ${broken.id} names none of the ${broken.count} ${broken.name}` : null;
+}
+
+// A member's name as one token of a JSON Pointer.
+export function pointerToken(name) {
+  return name.replaceAll('~', '~0').replaceAll('/', '~1');
 }
