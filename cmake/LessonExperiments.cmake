@@ -1,0 +1,111 @@
+# "What if?" experiments: small edits of the lesson (experiments/), each
+# compiled by g++ and clang++ with the build's flags and, where it compiles,
+# run on the null backend with its button clicked (tools/experiments/):
+# lesson-experiments-<Button>.json in the build folder. A build on another
+# backend makes them in a null build of its own, with the host's compiler
+# (the browser's build too, whose page shows them).
+#
+# Sets MARROW_LESSON_EXPERIMENTS_JSON: the files, where the build makes them.
+if(EMSCRIPTEN OR (NOT CMAKE_CROSSCOMPILING AND NOT MARROW_SANITIZE AND NOT MARROW_FUZZ))
+  set(marrow_experiments_default ON)
+else()
+  set(marrow_experiments_default OFF)
+endif()
+option(MARROW_EXPERIMENTS "Compile and run the lesson's experiments at build time (lesson-experiments-*.json)"
+       ${marrow_experiments_default})
+if(NOT MARROW_EXPERIMENTS)
+  return()
+endif()
+
+set(marrow_experiment_buttons Button_1_1 Button_1_2 Button_1_3 Button_1_4)
+
+if(MARROW_BACKEND STREQUAL "null" AND NOT CMAKE_CROSSCOMPILING)
+  set(tool_dir ${PROJECT_SOURCE_DIR}/tools/experiments)
+  # The runner and the probe of Button_1_4's comparisons: objects of their
+  # own, which the tool links again with an experiment's objects.
+  add_library(experiment_probe OBJECT ${tool_dir}/comparisons_probe.cpp)
+  target_include_directories(experiment_probe PUBLIC ${PROJECT_SOURCE_DIR} ${tool_dir})
+  add_library(experiment_runner OBJECT ${tool_dir}/experiment_run.cpp)
+  target_link_libraries(experiment_runner PRIVATE experiment_probe marrow_program platform_testing)
+  add_executable(experiment_run $<TARGET_OBJECTS:experiment_runner> $<TARGET_OBJECTS:experiment_probe>)
+  target_link_libraries(experiment_run PRIVATE marrow_program)
+
+  # What the runner is linked from, for the tool to link it again.
+  set(link ${CMAKE_CURRENT_BINARY_DIR}/experiments/link.json)
+  set(options)
+  if(CMAKE_POSITION_INDEPENDENT_CODE)
+    list(APPEND options -pie)
+  endif()
+  set(quoted_options)
+  foreach(option ${options})
+    list(APPEND quoted_options "\"${option}\"")
+  endforeach()
+  list(JOIN quoted_options ", " quoted_options)
+  set(list_of "\", \"")
+  file(
+    GENERATE
+    OUTPUT ${link}
+    CONTENT
+      "{
+  \"runner\": [\"$<JOIN:$<TARGET_OBJECTS:experiment_runner>,${list_of}>\"],
+  \"probe\": [\"$<JOIN:$<TARGET_OBJECTS:experiment_probe>,${list_of}>\"],
+  \"lesson\": [\"$<JOIN:$<TARGET_OBJECTS:marrow_program>;$<TARGET_OBJECTS:marrow_generic>;$<TARGET_OBJECTS:marrow_conversion>,${list_of}>\"],
+  \"libraries\": [\"$<TARGET_FILE:platform>\", \"$<TARGET_FILE:form_definition>\", \"$<TARGET_FILE:platform_base>\"],
+  \"options\": [${quoted_options}]
+}
+")
+
+  find_program(MARROW_EXPERIMENTS_CLANGXX clang++ REQUIRED)
+  find_program(MARROW_EXPERIMENTS_PATCH patch REQUIRED)
+  file(GLOB_RECURSE patches CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/experiments/*.patch)
+  set(inputs ${MARROW_LESSON_SOURCES})
+  list(TRANSFORM inputs PREPEND ${PROJECT_SOURCE_DIR}/)
+  file(GLOB_RECURSE layer_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/include/*.h)
+  set(MARROW_LESSON_EXPERIMENTS_JSON)
+  foreach(button ${marrow_experiment_buttons})
+    list(APPEND MARROW_LESSON_EXPERIMENTS_JSON ${PROJECT_BINARY_DIR}/lesson-experiments-${button}.json)
+  endforeach()
+  set(launcher)
+  foreach(word ${CMAKE_CXX_COMPILER_LAUNCHER})
+    list(APPEND launcher --launcher ${word})
+  endforeach()
+  add_custom_command(
+    OUTPUT ${MARROW_LESSON_EXPERIMENTS_JSON}
+    COMMAND ${MARROW_NODE} ${tool_dir}/experiments.mjs --source ${PROJECT_SOURCE_DIR} --build ${PROJECT_BINARY_DIR}
+            --link ${link} --real $<TARGET_FILE:experiment_run> --out-dir ${PROJECT_BINARY_DIR}
+            --commands ${MARROW_COMPILE_COMMANDS} --clangxx ${MARROW_EXPERIMENTS_CLANGXX} ${launcher}
+    DEPENDS experiment_run ${link} ${patches} ${PROJECT_SOURCE_DIR}/experiments/experiments.json ${inputs}
+            ${layer_headers} ${tool_dir}/experiments.mjs ${tool_dir}/lesson-experiments.schema.json
+            ${PROJECT_SOURCE_DIR}/tools/calls/calls.mjs ${PROJECT_SOURCE_DIR}/tools/calls/violation.mjs
+            ${MARROW_COMPILE_COMMANDS}
+    COMMENT "Compiling and running the lesson's experiments"
+    VERBATIM)
+  add_custom_target(lesson_experiments ALL DEPENDS ${MARROW_LESSON_EXPERIMENTS_JSON})
+else()
+  include(ExternalProject)
+  set(null_build ${PROJECT_BINARY_DIR}/experiments-null)
+  if(CMAKE_CROSSCOMPILING)
+    # The host's own compiler, as a native build would find it.
+    find_program(MARROW_HOST_CXX NAMES c++ g++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+    set(host_cxx ${MARROW_HOST_CXX})
+    set(host_build_type RelWithDebInfo)
+  else()
+    set(host_cxx ${CMAKE_CXX_COMPILER})
+    set(host_build_type ${CMAKE_BUILD_TYPE})
+  endif()
+  set(MARROW_LESSON_EXPERIMENTS_JSON)
+  foreach(button ${marrow_experiment_buttons})
+    list(APPEND MARROW_LESSON_EXPERIMENTS_JSON ${null_build}/lesson-experiments-${button}.json)
+  endforeach()
+  ExternalProject_Add(
+    lesson_experiments
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${null_build}
+    CMAKE_ARGS -DMARROW_BACKEND=null -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=${host_build_type}
+               -DCMAKE_CXX_COMPILER=${host_cxx} -DMARROW_WERROR=${MARROW_WERROR} -DMARROW_CCACHE=${MARROW_CCACHE}
+               -DMARROW_EXPERIMENTS=ON
+    BUILD_COMMAND ${CMAKE_COMMAND} --build ${null_build} --target lesson_experiments
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND ""
+    BUILD_BYPRODUCTS ${MARROW_LESSON_EXPERIMENTS_JSON})
+endif()
