@@ -69,12 +69,23 @@ if(MARROW_BACKEND STREQUAL "null" AND NOT CMAKE_CROSSCOMPILING)
   foreach(word ${CMAKE_CXX_COMPILER_LAUNCHER})
     list(APPEND launcher --launcher ${word})
   endforeach()
+  # Where the build asks clang for its verdicts (tools/verdicts), the calls
+  # whose choice an edit changes, with clang's verdict on each.
+  set(verdicts)
+  if(TARGET verdicts)
+    set(verdicts --verdicts $<TARGET_FILE:verdicts> --real-verdicts ${MARROW_VERDICTS_JSON})
+    foreach(word --jobs 1 --lesson shell,generic,conversion --resource-dir ${MARROW_VERDICTS_RESOURCE_DIR}
+                 ${MARROW_VERDICTS_LIBRARY_OPTIONS})
+      list(APPEND verdicts --verdicts-option=${word})
+    endforeach()
+    set(verdicts_inputs verdicts ${MARROW_VERDICTS_JSON})
+  endif()
   add_custom_command(
     OUTPUT ${MARROW_LESSON_EXPERIMENTS_JSON}
     COMMAND ${MARROW_NODE} ${tool_dir}/experiments.mjs --source ${PROJECT_SOURCE_DIR} --build ${PROJECT_BINARY_DIR}
             --link ${link} --real $<TARGET_FILE:experiment_run> --out-dir ${PROJECT_BINARY_DIR}
-            --commands ${MARROW_COMPILE_COMMANDS} --clangxx ${MARROW_EXPERIMENTS_CLANGXX} ${launcher}
-    DEPENDS experiment_run ${link} ${patches} ${PROJECT_SOURCE_DIR}/experiments/experiments.json ${inputs}
+            --commands ${MARROW_COMPILE_COMMANDS} --clangxx ${MARROW_EXPERIMENTS_CLANGXX} ${launcher} ${verdicts}
+    DEPENDS experiment_run ${verdicts_inputs} ${link} ${patches} ${PROJECT_SOURCE_DIR}/experiments/experiments.json ${inputs}
             ${layer_headers} ${tool_dir}/experiments.mjs ${tool_dir}/lesson-experiments.schema.json
             ${PROJECT_SOURCE_DIR}/tools/calls/calls.mjs ${PROJECT_SOURCE_DIR}/tools/calls/violation.mjs
             ${MARROW_COMPILE_COMMANDS}

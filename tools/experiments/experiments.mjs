@@ -111,11 +111,7 @@ export function patchedFiles(patch) {
 // next one (the inclusion and instantiation lines before it, its notes and
 // context after it), without the quoted source.
 export function diagnosticsOf(text, roots) {
-  let full = text;
-  for (const root of roots) {
-    const escaped = root.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
-    full = full.replace(new RegExp(`(^|[\\s'"(\u2018])${escaped}/`, 'gm'), '$1');
-  }
+  const full = relativePaths(text, roots);
   const located = /^(?:In file included from |\s+from )?[^\s:][^:]*:\d+(?::\d+)?[:,]/;
   const context = /^(?:In file included from |\s+from |[^\s:][^:]*: (?:In |At ))/;
   const headline = /^[^\s:][^:]*:\d+:\d+: (?:fatal )?error: /;
@@ -161,6 +157,122 @@ export function runOutput(stdout) {
   return { lines, comparisons };
 }
 
+// For each file a patch changes, what each line of the patched file was in
+// the unpatched one, from the patch's hunks: { line, changed } — a line the
+// patch kept, or one that replaced a line (a run of removed lines followed
+// by a run of added ones pairs them in order, as the diff shows them); null
+// for a line the patch added beyond those.
+export function lineMaps(patch) {
+  const maps = new Map();
+  let hunks = null;
+  let removed = [];
+  let oldLine = 0;
+  let newLine = 0;
+  for (const line of patch.split('\n')) {
+    const file = /^\+\+\+ b\/(\S+)/.exec(line);
+    const hunk = /^@@ -(\d+)(?:,\d+)? \+(\d+)(?:,\d+)? @@/.exec(line);
+    if (file) {
+      hunks = [];
+      maps.set(file[1], hunks);
+    } else if (hunk && hunks) {
+      oldLine = Number(hunk[1]);
+      newLine = Number(hunk[2]);
+      hunks.push({ newStart: newLine, newEnd: newLine, oldEnd: oldLine, lines: new Map() });
+      removed = [];
+    } else if (hunks?.length > 0 && /^[ +-]/.test(line) && !line.startsWith('---')) {
+      const current = hunks.at(-1);
+      if (line[0] === '-') {
+        removed.push(oldLine++);
+      } else if (line[0] === '+') {
+        const was = removed.shift();
+        current.lines.set(newLine++, was === undefined ? null : { line: was, changed: true });
+      } else {
+        removed = [];
+        current.lines.set(newLine++, { line: oldLine++, changed: false });
+      }
+      current.newEnd = newLine;
+      current.oldEnd = oldLine;
+    }
+  }
+  return (file, line) => {
+    let shift = 0;
+    for (const hunk of maps.get(file) ?? []) {
+      if (line < hunk.newStart)
+        break;
+      if (line < hunk.newEnd)
+        return hunk.lines.get(line);
+      shift = hunk.oldEnd - hunk.newEnd;
+    }
+    return { line: line + shift, changed: false };
+  };
+}
+
+// Each call as clang resolved it, by its site and the function instance
+// that makes it: the winner.
+function winnersOf(verdicts) {
+  const winners = new Map();
+  for (const [site, byWinner] of Object.entries(verdicts.calls))
+    for (const verdict of Object.values(byWinner))
+      winners.set(`${site} ${verdict.caller}`, verdict);
+  return winners;
+}
+
+// The paths in a text made relative to the tree (roots: each as an absolute
+// path, and as a compiler may print it relative to the folder it ran in).
+export function relativePaths(text, roots) {
+  let relative = text;
+  for (const root of roots) {
+    const escaped = root.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+    relative = relative.replace(new RegExp(`(^|[\\s'"(\u2018])${escaped}/`, 'gm'), '$1');
+  }
+  return relative;
+}
+
+// The calls whose choice the edit may have changed, with clang's verdict on
+// each: every call on a line the patch added or changed, and every call whose
+// winner is not the unpatched lesson's at the same place in the same caller.
+// was: what the unpatched lesson called there (at the same column, or the
+// one call that caller makes on the line the patch changed).
+export function changedChoices(patched, real, originalLine, roots) {
+  const before = winnersOf(real);
+  const choices = [];
+  for (const [key, verdict] of winnersOf(patched)) {
+    const [site, ...callerWords] = key.split(' ');
+    const caller = callerWords.join(' ');
+    const [, file, line, column] = /^(.*):(\d+):(\d+)$/.exec(site);
+    const original = originalLine(file, Number(line));
+    let was;
+    if (original) {
+      was = before.get(`${file}:${original.line}:${column} ${caller}`);
+      if (!was && original.changed) {
+        const onLine = [...before].filter(([other]) =>
+          other.startsWith(`${file}:${original.line}:`) && other.endsWith(` ${caller}`));
+        was = onLine.length === 1 ? onLine[0][1] : undefined;
+      }
+    }
+    const now = verdict.called;
+    if (original && !original.changed && was?.called?.signature === now?.signature)
+      continue;
+    const choice = {
+      site, caller,
+      now: now ? { signature: now.signature, kind: now.kind, declared: now.declared ?? null,
+        templateArguments: now.templateArguments ?? [] } : null,
+    };
+    if (was)
+      choice.was = was.called?.signature ?? null;
+    if (verdict.candidates)
+      choice.candidates = verdict.candidates.map((candidate) => ({
+        function: candidate.function?.signature ?? null,
+        viable: candidate.viable,
+        ...(candidate.best ? { best: true } : {}),
+        notes: candidate.notes ?? [],
+        ...(candidate.lostBecause ? { lostBecause: { clause: candidate.lostBecause.clause, rule: candidate.lostBecause.rule } } : {}),
+      }));
+    choices.push(JSON.parse(relativePaths(JSON.stringify(choice), roots)));
+  }
+  return choices.sort((a, b) => a.site.localeCompare(b.site, 'en', { numeric: true }));
+}
+
 function verdictOf(compiles) {
   if (compiles.every(Boolean))
     return 'compiles with both';
@@ -175,8 +287,29 @@ async function versionOf(compiler) {
 }
 
 class Experiments {
-  constructor({ source, work, units, link, compilers, launcher, jobs }) {
-    Object.assign(this, { source, work, units, link, compilers, launcher, jobs });
+  constructor({ source, work, units, link, compilers, launcher, verdicts }) {
+    Object.assign(this, { source, work, units, link, compilers, launcher, verdicts });
+  }
+
+  // Clang's verdict on each call of the patched units (tools/verdicts, with
+  // the units' commands in the copy), against the unpatched lesson's.
+  async choices(experiment, tree, units) {
+    const dir = join(this.work, experiment.button, experiment.id, 'verdicts');
+    mkdirSync(dir, { recursive: true });
+    const commands = units.map((unit) => ({
+      directory: tree, file: join(tree, unit.path),
+      arguments: [unit.compiler, ...unit.flags.map((flag) => flag === `-I${this.source}` ? `-I${tree}` : flag),
+        '-c', join(tree, unit.path), '-o', join(dir, `${basename(unit.path)}.o`)],
+    }));
+    writeFileSync(join(dir, 'compile_commands.json'), JSON.stringify(commands));
+    const out = join(dir, 'verdicts.json');
+    const { ok, stderr } = await outcome(this.verdicts.program, ['--source', tree, '--build', dir,
+      '--commands', join(dir, 'compile_commands.json'), '--out', out, ...this.verdicts.options,
+      ...units.flatMap((unit) => ['--unit', join(tree, unit.path)])]);
+    if (!ok)
+      throw new Error(`tools/verdicts fails on ${experiment.button}/${experiment.id}: ${stderr}`);
+    return changedChoices(JSON.parse(readFileSync(out, 'utf8')), this.verdicts.real, lineMaps(experiment.patch),
+      this.roots(tree));
   }
 
   // The prefixes that the copy's and the tree's paths have in what a
@@ -248,6 +381,9 @@ class Experiments {
       result.compilers[name] = entry;
     }
     result.verdict = verdictOf(Object.values(result.compilers).map((entry) => entry.compiles));
+    const lessonUnits = units.filter((unit) => unit.inLesson);
+    if (this.verdicts && result.compilers['clang++'].compiles && lessonUnits.length > 0)
+      result.choices = await this.choices(experiment, tree, lessonUnits);
     return result;
   }
 
@@ -316,6 +452,8 @@ async function main() {
       real: { type: 'string' }, 'out-dir': { type: 'string' }, commands: { type: 'string' },
       manifest: { type: 'string' }, clangxx: { type: 'string' }, launcher: { type: 'string', multiple: true },
       only: { type: 'string' }, jobs: { type: 'string' },
+      verdicts: { type: 'string' }, 'real-verdicts': { type: 'string' },
+      'verdicts-option': { type: 'string', multiple: true },
     },
   });
   for (const option of ['source', 'build', 'link', 'real', 'out-dir']) {
@@ -336,7 +474,11 @@ async function main() {
   const gxx = units[0].compiler;
   const compilers = [{ name: 'g++', program: gxx }, { name: 'clang++', program: values.clangxx ?? 'clang++' }];
   const tool = new Experiments({
-    source, work: join(build, 'experiments'), units, link, compilers, launcher: values.launcher ?? [], jobs,
+    source, work: join(build, 'experiments'), units, link, compilers, launcher: values.launcher ?? [],
+    verdicts: values.verdicts ? {
+      program: values.verdicts, options: values['verdicts-option'] ?? [],
+      real: JSON.parse(readFileSync(values['real-verdicts'], 'utf8')),
+    } : null,
   });
 
   const dependencyLists = await pool(units.map((unit) => () => dependenciesOf(unit, source)), jobs);
