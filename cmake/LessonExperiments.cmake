@@ -120,3 +120,21 @@ else()
     INSTALL_COMMAND ""
     BUILD_BYPRODUCTS ${MARROW_LESSON_EXPERIMENTS_JSON})
 endif()
+
+# marrow_copy_lesson_experiments(<folder> <files variable>): the files copied
+# into folder (the page's site), made again when the experiments are; sets
+# the variable to the copies.
+function(marrow_copy_lesson_experiments folder files)
+  set(copies)
+  foreach(file ${MARROW_LESSON_EXPERIMENTS_JSON})
+    get_filename_component(name ${file} NAME)
+    add_custom_command(
+      OUTPUT ${folder}/${name}
+      COMMAND ${CMAKE_COMMAND} -E copy ${file} ${folder}/${name}
+      DEPENDS ${file} lesson_experiments
+      COMMENT "Taking ${name} into the site"
+      VERBATIM)
+    list(APPEND copies ${folder}/${name})
+  endforeach()
+  set(${files} ${copies} PARENT_SCOPE)
+endfunction()
