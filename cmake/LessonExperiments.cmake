@@ -5,7 +5,9 @@
 # backend makes them in a null build of its own, with the host's compiler
 # (the browser's build too, whose page shows them).
 #
-# Sets MARROW_LESSON_EXPERIMENTS_JSON: the files, where the build makes them.
+# Sets MARROW_LESSON_EXPERIMENTS_JSON: the files, where the build makes them;
+# MARROW_EXPERIMENTS_BUILD: the build folder that makes them (this one, or
+# the null build's); MARROW_EXPERIMENT_BUTTONS: the buttons, one file each.
 if(EMSCRIPTEN OR (NOT CMAKE_CROSSCOMPILING AND NOT MARROW_SANITIZE AND NOT MARROW_FUZZ))
   set(marrow_experiments_default ON)
 else()
@@ -17,9 +19,10 @@ if(NOT MARROW_EXPERIMENTS)
   return()
 endif()
 
-set(marrow_experiment_buttons Button_1_1 Button_1_2 Button_1_3 Button_1_4)
+set(MARROW_EXPERIMENT_BUTTONS Button_1_1 Button_1_2 Button_1_3 Button_1_4)
 
 if(MARROW_BACKEND STREQUAL "null" AND NOT CMAKE_CROSSCOMPILING)
+  set(MARROW_EXPERIMENTS_BUILD ${PROJECT_BINARY_DIR})
   set(tool_dir ${PROJECT_SOURCE_DIR}/tools/experiments)
   # The runner and the probe of Button_1_4's comparisons: objects of their
   # own, which the tool links again with an experiment's objects.
@@ -62,7 +65,7 @@ if(MARROW_BACKEND STREQUAL "null" AND NOT CMAKE_CROSSCOMPILING)
   list(TRANSFORM inputs PREPEND ${PROJECT_SOURCE_DIR}/)
   file(GLOB_RECURSE layer_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/include/*.h)
   set(MARROW_LESSON_EXPERIMENTS_JSON)
-  foreach(button ${marrow_experiment_buttons})
+  foreach(button ${MARROW_EXPERIMENT_BUTTONS})
     list(APPEND MARROW_LESSON_EXPERIMENTS_JSON ${PROJECT_BINARY_DIR}/lesson-experiments-${button}.json)
   endforeach()
   set(launcher)
@@ -95,6 +98,7 @@ if(MARROW_BACKEND STREQUAL "null" AND NOT CMAKE_CROSSCOMPILING)
 else()
   include(ExternalProject)
   set(null_build ${PROJECT_BINARY_DIR}/experiments-null)
+  set(MARROW_EXPERIMENTS_BUILD ${null_build})
   if(CMAKE_CROSSCOMPILING)
     # The host's own compiler, as a native build would find it.
     find_program(MARROW_HOST_CXX NAMES c++ g++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
@@ -105,7 +109,7 @@ else()
     set(host_build_type ${CMAKE_BUILD_TYPE})
   endif()
   set(MARROW_LESSON_EXPERIMENTS_JSON)
-  foreach(button ${marrow_experiment_buttons})
+  foreach(button ${MARROW_EXPERIMENT_BUTTONS})
     list(APPEND MARROW_LESSON_EXPERIMENTS_JSON ${null_build}/lesson-experiments-${button}.json)
   endforeach()
   ExternalProject_Add(

@@ -256,7 +256,7 @@ export function changedChoices(patched, real, originalLine, roots) {
     const choice = {
       site, caller,
       now: now ? { signature: now.signature, kind: now.kind, declared: now.declared ?? null,
-        templateArguments: now.templateArguments ?? [] } : null,
+        templateArguments: now.templateArguments ?? [], ...(now.symbol ? { symbol: now.symbol } : {}) } : null,
     };
     if (was)
       choice.was = was.called?.signature ?? null;
