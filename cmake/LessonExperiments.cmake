@@ -34,7 +34,7 @@ if(MARROW_BACKEND STREQUAL "null" AND NOT CMAKE_CROSSCOMPILING)
   target_link_libraries(experiment_run PRIVATE marrow_program)
 
   # What the runner is linked from, for the tool to link it again.
-  set(link ${CMAKE_CURRENT_BINARY_DIR}/experiments/link.json)
+  set(link ${PROJECT_BINARY_DIR}/lesson-experiments-link.json)
   set(options)
   if(CMAKE_POSITION_INDEPENDENT_CODE)
     list(APPEND options -pie)
