@@ -7,7 +7,8 @@
 #
 # Sets MARROW_LESSON_EXPERIMENTS_JSON: the files, where the build makes them;
 # MARROW_EXPERIMENTS_BUILD: the build folder that makes them (this one, or
-# the null build's); MARROW_EXPERIMENT_BUTTONS: the buttons, one file each.
+# the null build's), and MARROW_EXPERIMENTS_COMMANDS, its compile commands;
+# MARROW_EXPERIMENT_BUTTONS: the buttons, one file each.
 if(EMSCRIPTEN OR (NOT CMAKE_CROSSCOMPILING AND NOT MARROW_SANITIZE AND NOT MARROW_FUZZ))
   set(marrow_experiments_default ON)
 else()
@@ -23,6 +24,7 @@ set(MARROW_EXPERIMENT_BUTTONS Button_1_1 Button_1_2 Button_1_3 Button_1_4)
 
 if(MARROW_BACKEND STREQUAL "null" AND NOT CMAKE_CROSSCOMPILING)
   set(MARROW_EXPERIMENTS_BUILD ${PROJECT_BINARY_DIR})
+  set(MARROW_EXPERIMENTS_COMMANDS ${MARROW_COMPILE_COMMANDS})
   set(tool_dir ${PROJECT_SOURCE_DIR}/tools/experiments)
   # The runner and the probe of Button_1_4's comparisons: objects of their
   # own, which the tool links again with an experiment's objects.
@@ -99,6 +101,7 @@ else()
   include(ExternalProject)
   set(null_build ${PROJECT_BINARY_DIR}/experiments-null)
   set(MARROW_EXPERIMENTS_BUILD ${null_build})
+  set(MARROW_EXPERIMENTS_COMMANDS ${null_build}/compile_commands.json)
   if(CMAKE_CROSSCOMPILING)
     # The host's own compiler, as a native build would find it.
     find_program(MARROW_HOST_CXX NAMES c++ g++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)

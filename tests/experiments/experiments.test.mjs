@@ -7,7 +7,7 @@
 // click appended, must be what the file holds; so a change of the lesson
 // that changes an answer, and a tool that records one wrongly, are seen.
 //
-//   node experiments.test.mjs --source <tree> --build <build> --button <Button>
+//   node experiments.test.mjs --source <tree> --build <build> --commands <compile_commands.json> --button <Button>
 //        --link <link.json> --clang <clang++> --nm <nm> --work <folder>
 import assert from 'node:assert/strict';
 import { cpSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
@@ -18,7 +18,7 @@ import { LESSON, lessonUnits, pool, recompile, run } from '../calls/lesson.mjs';
 import { words } from '../../tools/calls/calls.mjs';
 
 const { values } = parseArgs({
-  options: Object.fromEntries(['source', 'build', 'button', 'link', 'clang', 'nm', 'work']
+  options: Object.fromEntries(['source', 'build', 'commands', 'button', 'link', 'clang', 'nm', 'work']
                                 .map((name) => [name, { type: 'string' }])),
 });
 const { source, build, button, clang, nm } = values;
@@ -27,11 +27,11 @@ rmSync(work, { recursive: true, force: true });
 mkdirSync(work, { recursive: true });
 const data = JSON.parse(readFileSync(join(build, `lesson-experiments-${button}.json`), 'utf8'));
 const link = JSON.parse(readFileSync(values.link, 'utf8'));
-const units = lessonUnits(source, build, join(build, 'compile_commands.json'))
+const units = lessonUnits(source, build, values.commands)
   .filter((unit) => link.lesson.some((object) => resolve(object) === resolve(unit.directory, unit.args[unit.args.indexOf('-o') + 1])));
 const objectOf = (unit) => resolve(unit.directory, unit.args[unit.args.indexOf('-o') + 1]);
 // The probe of Button_1_4's comparisons, which the runner links beside the lesson.
-const probe = JSON.parse(readFileSync(join(build, 'compile_commands.json'), 'utf8'))
+const probe = JSON.parse(readFileSync(values.commands, 'utf8'))
   .map((entry) => ({ file: resolve(entry.directory, entry.file), directory: entry.directory,
                      args: entry.arguments ?? words(entry.command) }))
   .find((unit) => resolve(objectOf(unit)) === resolve(link.probe[0]));

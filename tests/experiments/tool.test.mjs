@@ -1,7 +1,7 @@
 // tools/experiments/experiments.mjs on what it must refuse, and the line map
 // by which it names what the lesson called before an edit.
 //
-//   node tool.test.mjs --source <tree> --build <build> --link <link.json> --work <folder>
+//   node tool.test.mjs --source <tree> --commands <compile_commands.json> --link <link.json> --work <folder>
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { existsSync } from 'node:fs';
@@ -12,7 +12,7 @@ import { test } from 'node:test';
 import { lineMaps } from '../../tools/experiments/experiments.mjs';
 
 const { values } = parseArgs({
-  options: Object.fromEntries(['source', 'build', 'link', 'work'].map((name) => [name, { type: 'string' }])),
+  options: Object.fromEntries(['source', 'commands', 'link', 'work'].map((name) => [name, { type: 'string' }])),
 });
 const tool = fileURLToPath(new URL('../../tools/experiments/experiments.mjs', import.meta.url));
 const fixture = fileURLToPath(new URL('fixture', import.meta.url));
@@ -21,7 +21,7 @@ test('a patch that no longer applies stops the tool, which names it and writes n
   const out = join(values.work, 'stale');
   const failure = await promisify(execFile)(process.execPath, [tool, '--source', values.source, '--build',
     values.work, '--link', values.link, '--real', '/bin/false', '--out-dir', out,
-    '--commands', join(values.build, 'compile_commands.json'), '--manifest', join(fixture, 'experiments.json')])
+    '--commands', values.commands, '--manifest', join(fixture, 'experiments.json')])
     .then(() => null, (error) => error);
   assert.ok(failure, 'the tool succeeded');
   assert.match(failure.stderr, /tests\/experiments\/fixture\/Button_1_1\/stale\.patch no longer applies/);
