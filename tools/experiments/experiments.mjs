@@ -13,6 +13,11 @@
 //        --real <experiment_run> --out-dir <folder> [--commands <compile_commands.json>]
 //        [--manifest <experiments.json>] [--clangxx clang++] [--launcher <word>]...
 //        [--only <Button>/<id>] [--jobs <n>]
+//        [--verdicts <tools/verdicts' program> --real-verdicts <lesson-verdicts.json>
+//         --verdicts-option=<word>...]
+//
+// With tools/verdicts, also clang's verdict on each call whose choice the
+// edit changed, beside what the unpatched lesson called there.
 //
 // link.json (written by cmake/LessonExperiments.cmake) names the objects and
 // archives of the runner: {runner, probe, lesson, libraries, options}.
@@ -298,8 +303,8 @@ class Experiments {
     mkdirSync(dir, { recursive: true });
     const commands = units.map((unit) => ({
       directory: tree, file: join(tree, unit.path),
-      arguments: [unit.compiler, ...unit.flags.map((flag) => flag === `-I${this.source}` ? `-I${tree}` : flag),
-        '-c', join(tree, unit.path), '-o', join(dir, `${basename(unit.path)}.o`)],
+      arguments: [unit.compiler, ...this.flagsIn(unit, tree), '-c', join(tree, unit.path),
+        '-o', join(dir, `${basename(unit.path)}.o`)],
     }));
     writeFileSync(join(dir, 'compile_commands.json'), JSON.stringify(commands));
     const out = join(dir, 'verdicts.json');
@@ -333,12 +338,17 @@ class Experiments {
     return tree;
   }
 
-  // A unit of the copy compiled by one compiler with the unit's own flags:
-  // the tree's folder on the include path replaced by the copy's, and the
-  // copy's paths in __FILE__ made relative to the tree as the build makes
-  // the tree's.
+  // The unit's own flags with the tree's folder on the include path replaced
+  // by the copy's.
+  flagsIn(unit, tree) {
+    return unit.flags.map((flag) => (flag === `-I${this.source}` ? `-I${tree}` : flag));
+  }
+
+  // A unit of the copy compiled by one compiler with the unit's own flags,
+  // the copy's paths in __FILE__ made relative to it as the build makes the
+  // tree's.
   async compile(unit, tree, compiler, out) {
-    const flags = unit.flags.map((flag) => flag === `-I${this.source}` ? `-I${tree}` : flag);
+    const flags = this.flagsIn(unit, tree);
     const file = unit.inLesson ? join(tree, unit.path) : unit.file;
     mkdirSync(dirname(out), { recursive: true });
     // A compiler cache may give the compiler the copy's paths relative to
@@ -362,22 +372,24 @@ class Experiments {
       const objects = new Map();
       let diagnostics = '';
       let compiles = true;
-      let probeCompiles = true;
+      let probeDiagnostics = null;
       for (const unit of units) {
         const out = join(this.work, experiment.button, experiment.id, name, `${unit.path}.o`);
         const { ok, stderr } = await this.compile(unit, tree, program, out);
         if (unit.inLesson) {
           diagnostics += stderr;
           compiles &&= ok;
-        } else {
-          probeCompiles &&= ok;
+        } else if (!ok) {
+          probeDiagnostics = stderr;
         }
         if (ok)
           objects.set(unit.object, out);
       }
       const entry = { compiles, diagnostics: diagnosticsOf(diagnostics, this.roots(tree)) };
       if (compiles)
-        entry.run = await this.linkAndRun(experiment, tree, name, program, objects, probeCompiles);
+        entry.run = probeDiagnostics === null
+          ? await this.linkAndRun(experiment, tree, name, program, objects)
+          : { links: false, output: diagnosticsOf(probeDiagnostics, this.roots(tree)).full };
       result.compilers[name] = entry;
     }
     result.verdict = verdictOf(Object.values(result.compilers).map((entry) => entry.compiles));
@@ -389,9 +401,7 @@ class Experiments {
 
   // The runner linked with the patched objects in place of the build's, by
   // the compiler's own driver, and the button clicked.
-  async linkAndRun(experiment, tree, name, program, objects, probeCompiles) {
-    if (!probeCompiles)
-      return { links: false, output: 'the comparisons probe does not compile with the patch' };
+  async linkAndRun(experiment, tree, name, program, objects) {
     const exe = join(this.work, experiment.button, experiment.id, name, 'experiment_run');
     const inputs = [...this.link.runner, ...this.link.probe, ...this.link.lesson]
       .map((object) => objects.get(resolve(object)) ?? object);
