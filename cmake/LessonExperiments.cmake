@@ -103,9 +103,10 @@ else()
   set(MARROW_EXPERIMENTS_BUILD ${null_build})
   set(MARROW_EXPERIMENTS_COMMANDS ${null_build}/compile_commands.json)
   if(CMAKE_CROSSCOMPILING)
-    # The host's own compiler, as a native build would find it.
-    find_program(MARROW_HOST_CXX NAMES c++ g++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
-    set(host_cxx ${MARROW_HOST_CXX})
+    # This machine's own compiler, as a native build would find it (the
+    # story's null build of its own, cmake/LessonCalls.cmake, finds the same).
+    find_program(MARROW_NATIVE_CXX NAMES g++ c++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+    set(host_cxx ${MARROW_NATIVE_CXX})
     set(host_build_type RelWithDebInfo)
   else()
     set(host_cxx ${CMAKE_CXX_COMPILER})
