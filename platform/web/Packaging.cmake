@@ -128,6 +128,11 @@ if(TARGET lesson_calls)
   list(APPEND MARROW_SITE_FILES ${MARROW_LESSON_CALLS_JSON} ${calls_check})
   list(APPEND site_targets lesson_calls)
 endif()
+# The lesson's experiments (cmake/LessonExperiments.cmake), one file a button.
+if(TARGET lesson_experiments)
+  marrow_copy_lesson_experiments(${MARROW_SITE_DIR} experiment_files)
+  list(APPEND MARROW_SITE_FILES ${experiment_files})
+endif()
 add_custom_command(
   OUTPUT ${MARROW_SITE_DIR}/sw.js
   COMMAND ${MARROW_NODE} ${CMAKE_CURRENT_LIST_DIR}/build/finish_site.mjs ${MARROW_SITE_DIR}
