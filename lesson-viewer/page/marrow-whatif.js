@@ -93,32 +93,73 @@ export function differing(a, b) {
 }
 
 var verdicts = ['compiles with both', 'fails with both', 'the compilers disagree'];
+var compilerKeys = ['g++', 'clang++'];
 
-// What the page takes from the build's file, checked: the first member that
-// does not fit is named.
-function check(json, button) {
+// The build's file as the page uses it, checked as it is read: the first
+// member that does not fit is named. Each experiment's compilers in one
+// order, each with its version's number, its diagnostics (the first error
+// with its notes, the count of errors, and all it printed) and its run
+// where it ran.
+export function read(json, button) {
   function need(ok, where) {
     if (!ok)
       throw new Error('lesson-experiments-' + button + '.json: ' + where);
   }
+  function isLines(lines, at) {
+    need(Array.isArray(lines) && lines.every(function (line) {
+      return line && typeof line.text === 'string' && typeof line.site === 'string';
+    }), at + ' is no list of lines');
+  }
+  function isComparisons(found, at) {
+    need(Array.isArray(found) && found.every(function (one) {
+      return one && typeof one.expression === 'string' && typeof one.value === 'boolean';
+    }), at + ' is no list of comparisons');
+  }
   need(json && typeof json === 'object', 'not an object');
-  need(json.button === undefined || json.button === button, '/button is ' + json.button);
+  need(json.button === button, '/button is ' + JSON.stringify(json.button));
+  need(json.compilers && compilerKeys.every(function (key) {
+    return typeof json.compilers[key] === 'string';
+  }), '/compilers: not both versions');
+  need(json.real && typeof json.real === 'object', '/real is missing');
+  isLines(json.real.lines, '/real/lines');
+  isComparisons(json.real.comparisons, '/real/comparisons');
   need(Array.isArray(json.experiments), '/experiments is no list');
-  json.experiments.forEach(function (one, i) {
+  var experiments = json.experiments.map(function (one, i) {
     var at = '/experiments/' + i;
     need(one && typeof one.id === 'string' && typeof one.title === 'string', at + ': no id or title');
     need(typeof one.patch === 'string', at + '/patch is no text');
     need(verdicts.indexOf(one.verdict) >= 0, at + '/verdict is ' + JSON.stringify(one.verdict));
-    need(Array.isArray(one.compilers) && one.compilers.length === 2, at + '/compilers: not two');
-    var compiled = one.compilers.filter(function (compiler, c) {
-      need(compiler && typeof compiler.name === 'string' && typeof compiler.compiles === 'boolean',
-           at + '/compilers/' + c + ': no name or compiles');
-      return compiler.compiles;
-    }).length;
+    need(one.compilers && typeof one.compilers === 'object', at + '/compilers is missing');
+    var compilers = compilerKeys.map(function (key) {
+      var where = at + '/compilers/' + key;
+      var found = one.compilers[key];
+      need(found && typeof found.compiles === 'boolean', where + '/compiles is missing');
+      var said = found.diagnostics;
+      need(said && typeof said.full === 'string' && Array.isArray(said.errors) &&
+           said.errors.every(function (error) {
+             return Array.isArray(error) && error.every(function (line) { return typeof line === 'string'; });
+           }), where + '/diagnostics: not full and errors');
+      var run = found.run || null;
+      if (run) {
+        need(typeof run.links === 'boolean', where + '/run/links is missing');
+        if (run.exits === true) {
+          isLines(run.lines, where + '/run/lines');
+          isComparisons(run.comparisons, where + '/run/comparisons');
+        } else {
+          need(typeof run.output === 'string', where + '/run/output is missing');
+        }
+      }
+      var version = /(\d+(?:\.\d+)+)\s*$/.exec(json.compilers[key]);
+      return {key: key, name: key + (version ? ' ' + version[1] : ''), version: json.compilers[key],
+              compiles: found.compiles, first: (said.errors[0] || []).join('\n'), full: said.full,
+              errors: said.errors.length, run: run};
+    });
+    var compiled = compilers.filter(function (compiler) { return compiler.compiles; }).length;
     need(one.verdict === verdicts[compiled === 2 ? 0 : compiled === 0 ? 1 : 2],
-         at + '/verdict "' + one.verdict + '" for ' + compiled + ' of 2 compiling');
+         at + '/verdict "' + one.verdict + '" with ' + compiled + ' of 2 compiling');
+    return {id: one.id, title: one.title, patch: one.patch, verdict: one.verdict, compilers: compilers};
   });
-  return json;
+  return {button: button, real: json.real, experiments: experiments};
 }
 
 function make(panel) {
@@ -162,7 +203,7 @@ function make(panel) {
           throw new Error(file + ': ' + response.status + ' ' + response.statusText);
         return response.json();
       }).then(function (json) {
-        return check(json, name);
+        return read(json, name);
       });
       // Tried again at the next opening, not kept as failed.
       loaded[name].catch(function () { delete loaded[name]; });
@@ -400,25 +441,40 @@ function make(panel) {
     var verdict = element('p', 'marrow-whatif-verdict');
     verdict.dataset.verdict = experiment.verdict;
     var word = experiment.verdict[0].toUpperCase() + experiment.verdict.slice(1);
-    verdict.append(element('strong', null, word + ': '),
-                   experiment.compilers.map(function (compiler) {
-                     return compiler.name + (compiler.compiles ? ' compiles it' : ' rejects it');
-                   }).join(', ') + '.');
+    verdict.append(element('strong', null, word + ': '));
+    experiment.compilers.forEach(function (compiler, i) {
+      var name = element('span', 'marrow-whatif-compiler', compiler.name);
+      name.title = compiler.version;
+      verdict.append(i > 0 ? ', ' : '', name, compiler.compiles ? ' compiles it' : ' rejects it');
+    });
+    verdict.append('.');
     parts.push(verdict);
     spoken.push(experiment.title + ': ' + experiment.verdict + ' (' + names.join(' and ') + ')');
 
     experiment.compilers.forEach(function (compiler) {
-      if (compiler.compiles && !(compiler.diagnostics && compiler.diagnostics.short))
-        return;
-      parts.push.apply(parts, diagnostics(compiler));
-      if (!compiler.compiles)
-        spoken.push(compiler.name + ' says: ' + firstLine(compiler.diagnostics));
+      if (!compiler.compiles) {
+        parts.push.apply(parts, diagnostics(compiler));
+        var headline = (compiler.first || compiler.full).split('\n').filter(function (line) {
+          return /error:/.test(line);
+        })[0];
+        spoken.push(compiler.name + ' says: ' + (headline || 'it does not compile'));
+      } else if (compiler.run && compiler.run.exits !== true) {
+        parts.push(element('p', 'marrow-whatif-part', compiler.name + (compiler.run.links
+                           ? ' compiles it, but the click does not run to its end:'
+                           : ' compiles it, but it does not link:')),
+                   element('pre', 'marrow-whatif-diagnostic', compiler.run.output));
+        spoken.push(compiler.name + (compiler.run.links ? ': the run fails' : ': it does not link'));
+      }
     });
 
-    var runs = runsOf(experiment, json);
+    var runs = runsOf(experiment, json.real);
     if (runs) {
-      parts.push(linesTable(runs, json.button || button.name));
-      spoken.push(runs.summary);
+      parts.push(linesTable(runs, 'lines', json.button));
+      spoken.push(runs.lines.summary);
+      if (runs.comparisons.rows > 0) {
+        parts.push(linesTable(runs, 'comparisons', json.button));
+        spoken.push(runs.comparisons.summary);
+      }
     }
     out.replaceChildren.apply(out, parts);
     out.hidden = false;
@@ -427,89 +483,111 @@ function make(panel) {
     say(spoken.join('. ') + '.');
   }
 
-  function firstLine(found) {
-    var text = found && (found.short || found.full) || '';
-    return text.split('\n')[0];
-  }
-
-  // A compiler's own words: the first error and its notes, and the whole
-  // output one step away.
+  // A compiler's own words: its first error and the notes after it, and all
+  // it printed one step away.
   function diagnostics(compiler) {
-    var found = compiler.diagnostics || {};
-    var heading = element('p', 'marrow-whatif-part', compiler.name + (compiler.compiles ? ' warns:' : ' says:'));
-    var short = element('pre', 'marrow-whatif-diagnostic', found.short || '(no diagnostics recorded)');
-    var out = [heading, short];
-    if (found.full && found.full !== found.short) {
+    var count = compiler.errors;
+    var heading = element('p', 'marrow-whatif-part', compiler.name + ' says' +
+                          (count > 1 ? ' (the first of ' + count + ' errors):' : ':'));
+    var out = [heading, element('pre', 'marrow-whatif-diagnostic', compiler.first || compiler.full)];
+    if (compiler.full && compiler.full.trim() !== compiler.first.trim()) {
       var more = element('details', 'marrow-whatif-full');
-      more.append(element('summary', null, compiler.name + '\u2019s whole output'),
-                  element('pre', 'marrow-whatif-diagnostic', found.full));
+      more.append(element('summary', null, 'All that ' + compiler.name + ' printed'),
+                  element('pre', 'marrow-whatif-diagnostic', compiler.full));
       out.push(more);
     }
     return out;
   }
 
-  // The lines each compiler's build appended with the edit (one column where
-  // they agree), beside the lesson's own.
-  function runsOf(experiment, json) {
-    var real = experiment.real || (json.real && json.real.lines) || json.lines;
-    var columns = [];
-    experiment.compilers.forEach(function (compiler) {
-      var lines = compiler.lines || (compiler.compiles ? experiment.lines : null);
-      if (!Array.isArray(lines))
-        return;
-      var same = columns.filter(function (column) {
-        return JSON.stringify(column.lines) === JSON.stringify(lines);
-      })[0];
-      if (same)
-        same.names.push(compiler.name);
-      else
-        columns.push({names: [compiler.name], lines: lines});
+  // What the click gave with the edit, from each compiler's build that ran
+  // (one column where they agree), beside the lesson's own: the lines it
+  // appended, and for a click that appends none, its comparisons' values.
+  function runsOf(experiment, real) {
+    var ran = experiment.compilers.filter(function (compiler) {
+      return compiler.run && compiler.run.exits === true;
     });
-    if (columns.length === 0 || !Array.isArray(real))
+    if (ran.length === 0)
       return null;
-    var differ = {};
-    columns.forEach(function (column) {
-      differing(column.lines, real).forEach(function (i) { differ[i] = true; });
+    function side(values, label) {
+      var columns = [];
+      ran.forEach(function (compiler) {
+        var own = values(compiler.run);
+        var same = columns.filter(function (column) {
+          return JSON.stringify(column.values) === JSON.stringify(own);
+        })[0];
+        if (same)
+          same.names.push(compiler.name);
+        else
+          columns.push({names: [compiler.name], values: own});
+      });
+      var lesson = values(real);
+      var differ = {};
+      columns.forEach(function (column) {
+        differing(column.values, lesson).forEach(function (i) { differ[i] = true; });
+      });
+      var count = Object.keys(differ).length;
+      var rows = Math.max.apply(null, [lesson.length].concat(columns.map(function (column) {
+        return column.values.length;
+      })));
+      return {columns: columns, real: lesson, differ: differ, rows: rows, label: label,
+              summary: rows === 0 ? 'it appends no line, with the edit as without it'
+                     : count === 0 ? 'the same ' + rows + ' ' + label + ' as the lesson\'s'
+                     : count + ' of ' + rows + ' ' + label + ' differ'};
+    }
+    var keys = (real.comparisons.length > 0 ? real : ran[0].run).comparisons.map(function (one) {
+      return one.expression;
     });
-    var count = Object.keys(differ).length;
-    var rows = Math.max.apply(null, [real.length].concat(columns.map(function (c) { return c.lines.length; })));
-    var summary = rows === 0 ? 'the click appends no line, with the edit as without it'
-                : count === 0 ? 'the click appends the same ' + real.length + ' lines'
-                : count + ' of ' + rows + ' lines differ';
-    return {real: real, columns: columns, differ: differ, rows: rows, summary: summary};
+    return {
+      lines: side(function (run) { return run.lines.map(function (line) { return line.text; }); },
+                  'lines'),
+      comparisons: side(function (run) {
+        var values = {};
+        run.comparisons.forEach(function (one) { values[one.expression] = String(one.value); });
+        return keys.map(function (key) { return values[key]; });
+      }, 'comparisons'),
+      keys: keys,
+    };
   }
 
-  function linesTable(runs, name) {
+  // One table: a row a line (or a comparison), a column for each result
+  // with the edit, the lesson's own last; the rows that differ marked.
+  function linesTable(runs, which, name) {
+    var found = runs[which];
     var holder = element('div', 'marrow-whatif-lines');
-    var caption = 'The lines ' + name + ' would append: ' + runs.summary + '.';
-    if (runs.rows === 0) {
+    var caption = which === 'lines' ? 'The lines ' + name + ' would append: ' + found.summary + '.'
+                                    : 'Its comparisons: ' + found.summary + '.';
+    if (found.rows === 0) {
       holder.append(element('p', 'marrow-whatif-part', caption));
       return holder;
     }
     var table = element('table');
     table.append(element('caption', null, caption));
     var head = element('tr');
-    head.append(element('th', null, 'Line'));
-    runs.columns.forEach(function (column) {
+    head.append(element('th', null, which === 'lines' ? 'Line' : 'Comparison'));
+    found.columns.forEach(function (column) {
       head.append(element('th', null, 'With the edit (' + column.names.join(', ') + ')'));
     });
     head.append(element('th', null, 'As the lesson is'));
     var thead = element('thead');
     thead.append(head);
     var tbody = element('tbody');
-    for (var i = 0; i < runs.rows; ++i) {
+    for (var i = 0; i < found.rows; ++i) {
       var row = element('tr');
-      var number = element('th', null, String(i + 1));
+      var number = element('th');
+      if (which === 'lines')
+        number.append(String(i + 1));
+      else
+        number.append(element('code', null, runs.keys[i]));
       number.scope = 'row';
-      if (runs.differ[i]) {
+      if (found.differ[i]) {
         row.className = 'marrow-whatif-differs';
         number.append(element('span', 'marrow-whatif-hidden', ' (differs)'));
       }
       row.append(number);
-      runs.columns.forEach(function (column) {
-        row.append(cell(column.lines[i]));
+      found.columns.forEach(function (column) {
+        row.append(cell(column.values[i]));
       });
-      row.append(cell(runs.real[i]));
+      row.append(cell(found.real[i]));
       tbody.append(row);
     }
     table.append(thead, tbody);
