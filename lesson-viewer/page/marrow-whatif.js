@@ -492,8 +492,11 @@ function make(panel) {
     var out = [heading, element('pre', 'marrow-whatif-diagnostic', compiler.first || compiler.full)];
     if (compiler.full && compiler.full.trim() !== compiler.first.trim()) {
       var more = element('details', 'marrow-whatif-full');
-      more.append(element('summary', null, 'All that ' + compiler.name + ' printed'),
-                  element('pre', 'marrow-whatif-diagnostic', compiler.full));
+      // Scrolled in its own box, so reached by Tab too.
+      var all = element('pre', 'marrow-whatif-diagnostic', compiler.full);
+      all.tabIndex = 0;
+      all.setAttribute('aria-label', 'All that ' + compiler.name + ' printed');
+      more.append(element('summary', null, 'All that ' + compiler.name + ' printed'), all);
       out.push(more);
     }
     return out;
@@ -627,6 +630,7 @@ function make(panel) {
       chosen = null;
       button = next;
       section.hidden = !next;
+      section.dataset.button = next ? next.name : '';
       toggle.setAttribute('aria-expanded', 'false');
       body.hidden = true;
       body.replaceChildren();
