@@ -457,7 +457,9 @@ function make(panel) {
         var headline = (compiler.first || compiler.full).split('\n').filter(function (line) {
           return /error:/.test(line);
         })[0];
-        spoken.push(compiler.name + ' says: ' + (headline || 'it does not compile'));
+        // Said without the file and place, which the reader finds written.
+        spoken.push(compiler.name + ' says: ' +
+                    (headline ? headline.replace(/^.*?\berror:\s*/, '') : 'it does not compile'));
       } else if (compiler.run && compiler.run.exits !== true) {
         parts.push(element('p', 'marrow-whatif-part', compiler.name + (compiler.run.links
                            ? ' compiles it, but the click does not run to its end:'
