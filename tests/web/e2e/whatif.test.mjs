@@ -4,8 +4,9 @@
 // or the lines the click would append beside the lesson's own), axe-core
 // over it on a desktop and a phone in both schemes, and data it cannot use.
 // It reads the experiments the build put into the site
-// (lesson-experiments-<Button>.json); a site built without them has none
-// to show, and the tests say so and skip.
+// (lesson-experiments-<Button>.json); a tree without the tool that makes
+// them has none to show, and the tests say so and skip; with the tool, a
+// button's file missing from the site is a failure.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -21,7 +22,12 @@ const code = JSON.parse(readFileSync(join(sites.real, 'marrow-code.json'), 'utf8
 const dataFile = (button) => join(sites.real, `lesson-experiments-${button}.json`);
 const data = Object.fromEntries(code.buttons.filter((button) => existsSync(dataFile(button.name)))
   .map((button) => [button.name, JSON.parse(readFileSync(dataFile(button.name), 'utf8'))]));
-const skip = Object.keys(data).length === 0 ? 'the site holds no lesson-experiments-*.json' : false;
+const made = existsSync(join(top, 'tools/experiments'));
+const skip = made ? false : 'this tree makes no lesson-experiments-*.json';
+if (made)
+  test('the site holds each button\'s experiments', () => {
+    assert.deepEqual(Object.keys(data), code.buttons.map((button) => button.name));
+  });
 const env = browserAndSites('real');
 
 async function panelShown(page) {
