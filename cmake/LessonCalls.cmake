@@ -12,6 +12,9 @@
 #   MARROW_LESSON_CALLS_EMBED OFF when the program does not carry it (default
 #                             ON: the resource LESSON_CALLS, which the layer's
 #                             DescribeSite reads)
+#   MARROW_LESSON_STORY_NATIVE ON where the build traces nothing itself: a
+#                             nested null build on this machine makes the
+#                             trace and the verdicts that the story joins
 if(NOT DEFINED MARROW_LESSON_CALLS_JSON)
   set(MARROW_LESSON_CALLS_JSON ${PROJECT_BINARY_DIR}/lesson-calls.json)
 endif()
@@ -19,6 +22,8 @@ if(NOT DEFINED MARROW_LESSON_CALLS_EMBED)
   set(MARROW_LESSON_CALLS_EMBED ON)
 endif()
 set(MARROW_LESSON_CALLS_TOOL ${PROJECT_SOURCE_DIR}/tools/calls/calls.mjs)
+set(MARROW_LESSON_CALLS_TOOL_MODULES ${PROJECT_SOURCE_DIR}/tools/calls/story.mjs
+                                     ${PROJECT_SOURCE_DIR}/tools/calls/violation.mjs)
 
 # The lesson's compile commands, as CMake itself writes them for the targets
 # that export theirs (CMAKE_EXPORT_COMPILE_COMMANDS, set at this project's top,
@@ -46,9 +51,46 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   find_program(MARROW_LESSON_CALLS_CLANGXX clang++ REQUIRED)
 endif()
 
-# marrow_lesson_calls(): the command that makes ${MARROW_LESSON_CALLS_JSON},
-# and the target lesson_calls, part of every build.
+# Where the build cannot trace the lesson's runs or ask clang for its verdicts
+# itself (the browser's build, which runs nothing here), a build of its own on
+# this machine's null backend makes both for it (marrow_lesson_story_native).
+if(NOT DEFINED MARROW_LESSON_STORY_NATIVE)
+  set(MARROW_LESSON_STORY_NATIVE OFF)
+endif()
+find_program(MARROW_CXXFILT NAMES c++filt llvm-cxxfilt-14 llvm-cxxfilt REQUIRED)
+
+# marrow_lesson_story_native(): the nested null build, its files as
+# MARROW_LESSON_TRACES_JSON and MARROW_VERDICTS_JSON.
+function(marrow_lesson_story_native)
+  find_program(MARROW_NATIVE_CXX NAMES g++ c++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+  include(ExternalProject)
+  # The runs traced as the desktop's builds trace them, whatever this build's
+  # own type.
+  set(null_build ${PROJECT_BINARY_DIR}/lesson-story-null)
+  ExternalProject_Add(
+    lesson_story_native
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${null_build}
+    CMAKE_ARGS -DMARROW_BACKEND=null -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+               -DCMAKE_CXX_COMPILER=${MARROW_NATIVE_CXX} -DMARROW_WERROR=${MARROW_WERROR}
+               -DMARROW_CCACHE=${MARROW_CCACHE}
+    BUILD_COMMAND ${CMAKE_COMMAND} --build ${null_build} --target lesson_traces_json lesson_verdicts
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND ""
+    BUILD_BYPRODUCTS ${null_build}/tools/traces/lesson-traces.json ${null_build}/lesson-verdicts.json)
+  set(MARROW_LESSON_TRACES_JSON ${null_build}/tools/traces/lesson-traces.json PARENT_SCOPE)
+  set(MARROW_VERDICTS_JSON ${null_build}/lesson-verdicts.json PARENT_SCOPE)
+endfunction()
+
+# marrow_lesson_calls(): the target lesson_calls, part of every build, and the
+# command that makes ${MARROW_LESSON_CALLS_JSON}: left to the end of this
+# folder's configuration, when the trace of the runs (tools/traces) and the
+# verdicts (tools/verdicts) are known, where the build makes them.
+add_custom_target(lesson_calls ALL DEPENDS ${MARROW_LESSON_CALLS_JSON})
 function(marrow_lesson_calls)
+  if(MARROW_LESSON_STORY_NATIVE)
+    marrow_lesson_story_native()
+  endif()
   set(globs)
   foreach(dir ${MARROW_LESSON_DIRS} platform/include)
     list(APPEND globs ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.h)
@@ -58,17 +100,33 @@ function(marrow_lesson_calls)
   foreach(dir ${MARROW_LESSON_DIRS})
     list(APPEND lesson_options --lesson ${dir})
   endforeach()
+  set(story_options --cxxfilt ${MARROW_CXXFILT})
+  set(story_inputs)
+  if(MARROW_LESSON_TRACES_JSON)
+    list(APPEND story_options --traces ${MARROW_LESSON_TRACES_JSON})
+    list(APPEND story_inputs ${MARROW_LESSON_TRACES_JSON})
+  endif()
+  if(MARROW_VERDICTS_JSON)
+    list(APPEND story_options --verdicts ${MARROW_VERDICTS_JSON})
+    list(APPEND story_inputs ${MARROW_VERDICTS_JSON})
+  endif()
   set(form ${PROJECT_SOURCE_DIR}/shell/MarrowU.ui)
   add_custom_command(
     OUTPUT ${MARROW_LESSON_CALLS_JSON}
     COMMAND ${MARROW_NODE} ${MARROW_LESSON_CALLS_TOOL} --source ${PROJECT_SOURCE_DIR} --build ${PROJECT_BINARY_DIR}
             --commands ${MARROW_COMPILE_COMMANDS} --form ${form} --out ${MARROW_LESSON_CALLS_JSON} ${lesson_options}
-    DEPENDS ${inputs} ${form} ${MARROW_LESSON_CALLS_TOOL} ${MARROW_LESSON_CALLS_SCHEMA} ${MARROW_COMPILE_COMMANDS}
-    COMMENT "Reading what the compiler made of the lesson's calls"
+            ${story_options}
+    DEPENDS ${inputs} ${form} ${MARROW_LESSON_CALLS_TOOL} ${MARROW_LESSON_CALLS_TOOL_MODULES} ${MARROW_LESSON_CALLS_SCHEMA}
+            ${MARROW_COMPILE_COMMANDS} ${story_inputs}
+    COMMENT "Reading what the compiler made of the lesson's calls, and the story of each line"
     VERBATIM)
-  add_custom_target(lesson_calls ALL DEPENDS ${MARROW_LESSON_CALLS_JSON})
+  foreach(target lesson_traces_json lesson_verdicts lesson_story_native)
+    if(TARGET ${target})
+      add_dependencies(lesson_calls ${target})
+    endif()
+  endforeach()
 endfunction()
-marrow_lesson_calls()
+cmake_language(DEFER CALL marrow_lesson_calls)
 
 # marrow_embed_lesson_calls(<target>): the file in <target> as the resource
 # LESSON_CALLS, where the program carries it.

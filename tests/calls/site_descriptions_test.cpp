@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {", in selection_sort_run\n", "\n  TForm1::Button_1_1Click, shell/MarrowU.cpp:18",
                    "\n  selection_sort<const char *>\n",
                    "\n  is_less(const char *, const char *), a plain function, chosen over "
-                   "is_less<const char *> and is_less<const char>"}},
+                   "is_less<const char> and is_less<const char *>"}},
         // int*: the pointer form beats the primary template's specialisation.
         Described{"shell/runs/selection_sort_run.cpp",
                   24,
