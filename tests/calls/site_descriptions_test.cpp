@@ -35,6 +35,14 @@ class SiteDescription : public testing::TestWithParam<Described>
 {
 };
 
+// Each part somewhere in the text, or none of them.
+void ExpectParts(const std::string& text, const std::vector<std::string>& parts, bool in = true)
+{
+    for (const auto& part : parts)
+        EXPECT_EQ(text.find(part) != std::string::npos, in)
+            << '"' << part << (in ? "\" not in:\n" : "\" in:\n") << text;
+}
+
 TEST_P(SiteDescription, NamesTheChainAndWhatTheCompilerChose)
 {
     const Described& site = GetParam();
@@ -43,8 +51,7 @@ TEST_P(SiteDescription, NamesTheChainAndWhatTheCompilerChose)
                   .find(std::string(site.file) + ':' + std::to_string(site.line)),
               0U)
         << text;
-    for (const auto& part : site.parts)
-        EXPECT_NE(text.find(part), std::string::npos) << "no \"" << part << "\" in:\n" << text;
+    ExpectParts(text, site.parts);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,10 +139,8 @@ TEST_P(LineStory, NamesTheInstanceTheChainAndTheRulesThatDecided)
         text.find(std::string(story.file) + ':' + std::to_string(story.line) + ", appended by "),
         0U)
         << text;
-    for (const auto& part : story.parts)
-        EXPECT_NE(text.find(part), std::string::npos) << "no \"" << part << "\" in:\n" << text;
-    for (const auto& part : story.never)
-        EXPECT_EQ(text.find(part), std::string::npos) << "\"" << part << "\" in:\n" << text;
+    ExpectParts(text, story.parts);
+    ExpectParts(text, story.never, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -147,12 +147,13 @@ TEST_F(Traced, EachLineIsAppendedByTheInstanceAndThroughTheChainThatTheStackShow
         EXPECT_EQ(Items(ButtonTrace(button).get_child("lines")).size(), appended[button]) << button;
 }
 
-// The defined symbols of this executable, demangled by the binutils.
-std::set<std::string> Symbols()
+// The defined symbols of this executable, as nm with these options names
+// them ("-C": demangled by the binutils).
+std::set<std::string> Symbols(const char* options)
 {
     std::set<std::string> symbols;
     const std::unique_ptr<FILE, int (*)(FILE*)> nm(
-        popen(CommandOnThisProgram("nm", "-C --defined-only").c_str(), "r"), &pclose);
+        popen(CommandOnThisProgram("nm", options).c_str(), "r"), &pclose);
     EXPECT_NE(nm, nullptr);
     char buffer[4096];
     while (nm != nullptr && std::fgets(buffer, sizeof buffer, nm.get()) != nullptr) {
@@ -168,7 +169,7 @@ std::set<std::string> Symbols()
 
 TEST(TracedFunctions, AreSymbolsOfTheLessonsObjects)
 {
-    const std::set<std::string> symbols = Symbols();
+    const std::set<std::string> symbols = Symbols("-C --defined-only");
     ASSERT_FALSE(symbols.empty());
     const std::vector<const ptree*> functions = Items(Traces().get_child("functions"));
     ASSERT_FALSE(functions.empty());
@@ -277,30 +278,12 @@ TEST(StoryVerdicts, AreOnTheLineOfTheCallAndChoseTheFunctionThatRan)
     EXPECT_GT(checked, 0) << "no story refers to a verdict";
 }
 
-// The defined symbols of this executable as the objects name them.
-std::set<std::string> MangledSymbols()
-{
-    std::set<std::string> symbols;
-    const std::unique_ptr<FILE, int (*)(FILE*)> nm(
-        popen(CommandOnThisProgram("nm", "--defined-only").c_str(), "r"), &pclose);
-    EXPECT_NE(nm, nullptr);
-    char buffer[4096];
-    while (nm != nullptr && std::fgets(buffer, sizeof buffer, nm.get()) != nullptr) {
-        std::string line(buffer);
-        line.erase(line.find_last_not_of('\n') + 1);
-        const std::size_t name = line.rfind(' ');
-        if (name != std::string::npos)
-            symbols.insert(line.substr(name + 1));
-    }
-    return symbols;
-}
-
 // What the stories say ran, and each instantiation of the lesson's templates
 // that a verdict chose, is code of the lesson's objects (the specialisations
 // that lost were only declared, by deduction).
 TEST(StoryFunctions, AreSymbolsOfTheLessonsObjects)
 {
-    const std::set<std::string> symbols = MangledSymbols();
+    const std::set<std::string> symbols = Symbols("--defined-only");
     ASSERT_FALSE(symbols.empty());
     std::set<std::string> compiled;
     for (const ptree* story : Items(Calls().get_child("stories"))) {
