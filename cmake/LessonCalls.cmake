@@ -87,10 +87,10 @@ endfunction()
 # folder's configuration, when the trace of the runs (tools/traces) and the
 # verdicts (tools/verdicts) are known, where the build makes them.
 add_custom_target(lesson_calls ALL DEPENDS ${MARROW_LESSON_CALLS_JSON})
+if(MARROW_LESSON_STORY_NATIVE)
+  marrow_lesson_story_native()
+endif()
 function(marrow_lesson_calls)
-  if(MARROW_LESSON_STORY_NATIVE)
-    marrow_lesson_story_native()
-  endif()
   set(globs)
   foreach(dir ${MARROW_LESSON_DIRS} platform/include)
     list(APPEND globs ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.h)

@@ -116,9 +116,14 @@ struct Story
     const char* text;                      // the line's
     const char* file;                      // and its site
     int line;
-    std::vector<std::string> parts; // each somewhere in the text
-    std::vector<std::string> never; // none anywhere
+    std::vector<std::string> parts;  // each somewhere in the text
+    std::vector<std::string> chosen; // and where the build asked clang, these
+    std::vector<std::string> never;  // none anywhere
 };
+
+// What this build knows of a line beyond its site.
+constexpr bool story_known = MARROW_LESSON_STORY;
+constexpr bool verdicts_known = MARROW_LESSON_VERDICTS;
 
 [[maybe_unused]] void PrintTo(const Story& story, std::ostream* out)
 {
@@ -131,6 +136,8 @@ class LineStory : public testing::TestWithParam<Story>
 
 TEST_P(LineStory, NamesTheInstanceTheChainAndTheRulesThatDecided)
 {
+    if (!story_known)
+        GTEST_SKIP() << "this build traces no run of the lesson";
     const Story& story = GetParam();
     const int ordinal = OrdinalOf(*story.lines, story.text);
     ASSERT_GT(ordinal, 0);
@@ -140,6 +147,7 @@ TEST_P(LineStory, NamesTheInstanceTheChainAndTheRulesThatDecided)
         0U)
         << text;
     ExpectParts(text, story.parts);
+    ExpectParts(text, story.chosen, verdicts_known);
     ExpectParts(text, story.never, false);
 }
 
@@ -153,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
               "shell/runs/exercise_2a.cpp",
               16,
               {", appended by read_value<int>\n", "\n  exercise_2a, from shell/MarrowU.cpp:25\n",
-               "\n  read_value<int>, from shell/runs/exercise_2a.cpp:42 (T = int)"},
+               "\n  read_value<int>, from shell/runs/exercise_2a.cpp:42"},
+              {"\n  read_value<int>, from shell/runs/exercise_2a.cpp:42 (T = int)"},
               {"read_value<Bruch>"}},
         Story{"Button_1_2",
               &expected::button_1_2,
@@ -161,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
               "shell/runs/exercise_2a.cpp",
               16,
               {", appended by read_value<Bruch>\n",
-               "\n  read_value<Bruch>, from shell/runs/exercise_2a.cpp:39 (T = Bruch)"},
+               "\n  read_value<Bruch>, from shell/runs/exercise_2a.cpp:39"},
+              {"\n  read_value<Bruch>, from shell/runs/exercise_2a.cpp:39 (T = Bruch)"},
               {"read_value<int>, from"}},
         // The plain function beats both templates' specialisations, by the
         // rule that prefers what is no specialisation.
@@ -171,9 +181,10 @@ INSTANTIATE_TEST_SUITE_P(
               "shell/runs/selection_sort_run.cpp",
               29,
               {"\n  selection_sort_run, from shell/MarrowU.cpp:18",
-               "\nThe compiler chose:\n  is_less(const char *, const char *) over "
+               "\nCalled since the previous line:\n  selection_sort<"},
+              {"\nThe compiler chose:\n  is_less(const char *, const char *) over "
                "is_less<const char> and is_less<const char *>: ",
-               " ([over.match.best]/2.4)", "\nCalled since the previous line:\n  selection_sort<"},
+               " ([over.match.best]/2.4)"},
               {"is_less<int>"}},
         // Through the pointer the array's for_each_element was given.
         Story{"Button_1_3",
@@ -183,6 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
               7,
               {", appended by print_int\n", "\n  for_each_element<int *, void (*)(int)>, from "
                                             "shell/runs/maximum_and_for_each_run.cpp:17"},
+              {},
               {"vector"}}));
 
 TEST(LineStory, IsTheSitesDataWhereTheClickDoesNotKnowTheSite)
@@ -202,6 +214,8 @@ TEST(LineStory, IsTheSitesDataWhereTheClickDoesNotKnowTheSite)
 
 TEST(LineStory, OfAClickThatAppendsNothingIsKept)
 {
+    if (!story_known)
+        GTEST_SKIP() << "this build traces no run of the lesson";
     const auto click = Data().stories.find("Button_1_4");
     ASSERT_NE(click, Data().stories.end());
     EXPECT_TRUE(click->second.lines.empty());
