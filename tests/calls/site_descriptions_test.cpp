@@ -130,11 +130,11 @@ constexpr bool verdicts_known = MARROW_LESSON_VERDICTS;
     *out << story.button << ": " << story.text;
 }
 
-class LineStory : public testing::TestWithParam<Story>
+class SiteStory : public testing::TestWithParam<Story>
 {
 };
 
-TEST_P(LineStory, NamesTheInstanceTheChainAndTheRulesThatDecided)
+TEST_P(SiteStory, NamesTheInstanceTheChainAndTheRulesThatDecided)
 {
     if (!story_known)
         GTEST_SKIP() << "this build traces no run of the lesson";
@@ -152,7 +152,7 @@ TEST_P(LineStory, NamesTheInstanceTheChainAndTheRulesThatDecided)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lesson, LineStory,
+    Lesson, SiteStory,
     testing::Values(
         // One line of code, two instances: each line by the one that ran.
         Story{"Button_1_2",
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
               {},
               {"vector"}}));
 
-TEST(LineStory, IsTheSitesDataWhereTheClickDoesNotKnowTheSite)
+TEST(SiteStory, IsTheSitesDataWhereTheClickDoesNotKnowTheSite)
 {
     const int eins = OrdinalOf(expected::button_1_2, "Cannot convert 'eins' to int");
     const std::string by_site = DescribeLine(Data(), "shell/runs/exercise_2a.cpp", 16, "", 0);
@@ -212,7 +212,7 @@ TEST(LineStory, IsTheSitesDataWhereTheClickDoesNotKnowTheSite)
             << button << ' ' << ordinal << ' ' << line;
 }
 
-TEST(LineStory, OfAClickThatAppendsNothingIsKept)
+TEST(SiteStory, OfAClickThatAppendsNothingIsKept)
 {
     if (!story_known)
         GTEST_SKIP() << "this build traces no run of the lesson";

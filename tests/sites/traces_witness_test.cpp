@@ -250,7 +250,7 @@ TEST_F(Traced, EachLinesStoryNamesTheInstanceAndTheChainThatTheStackShows)
 
 // Every call of a story that refers to a verdict: clang's verdict is on the
 // line the run called from, and its winner is the function the run entered.
-TEST(StoryVerdicts, AreOnTheLineOfTheCallAndChoseTheFunctionThatRan)
+TEST(TracedStoryVerdicts, AreOnTheLineOfTheCallAndChoseTheFunctionThatRan)
 {
     int checked = 0;
     const auto check = [&](const ptree& steps) {
@@ -281,7 +281,7 @@ TEST(StoryVerdicts, AreOnTheLineOfTheCallAndChoseTheFunctionThatRan)
 // What the stories say ran, and each instantiation of the lesson's templates
 // that a verdict chose, is code of the lesson's objects (the specialisations
 // that lost were only declared, by deduction).
-TEST(StoryFunctions, AreSymbolsOfTheLessonsObjects)
+TEST(TracedStoryFunctions, AreSymbolsOfTheLessonsObjects)
 {
     const std::set<std::string> symbols = Symbols("--defined-only");
     ASSERT_FALSE(symbols.empty());

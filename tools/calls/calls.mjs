@@ -535,6 +535,10 @@ class Analysis {
       const verdict = story.staticVerdict(call);
       if (verdict !== null) {
         entry.verdict = verdict;
+        // A library function that the AST declares only in the precompiled
+        // header, named there as the call wrote it: the verdict has it whole.
+        if (!call.callee.symbol)
+          entry.callee = story.verdicts[verdict].winner;
         entry.beat = story.verdicts[verdict].losers.filter((loser) => loser.viable).map((loser) => loser.function);
       }
       if (call.through)

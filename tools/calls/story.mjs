@@ -75,6 +75,22 @@ function verdictKind(fn, inLesson) {
   }
 }
 
+// A function's own name: no scope, no template arguments.
+const OPERATOR = /^operator\s*(<=>|<<=|>>=|<<|>>|<=|>=|==|!=|&&|\|\||\+\+|--|->\*|->|\(\)|\[\]|[-+*/%^&|~!=<>,])/;
+function unqualified(name) {
+  let depth = 0;
+  let start = 0;
+  for (let i = 0; i < name.length; ++i) {
+    if (depth === 0 && name.startsWith('operator', i) && !/\w/.test(name[i - 1] ?? ''))
+      return OPERATOR.exec(name.slice(i))?.[0].replace(/\s+/g, '') ?? name.slice(i);
+    depth += name[i] === '<' || name[i] === '(' ? 1 : name[i] === '>' || name[i] === ')' ? -1 : 0;
+    if (depth === 0 && name.startsWith('::', i))
+      start = i + 2;
+  }
+  const own = name.slice(start);
+  return own.includes('<') ? own.slice(0, own.indexOf('<')) : own;
+}
+
 const where = (text) => {
   const match = /^(.*):(\d+)$/.exec(text ?? '');
   return match ? { file: match[1], line: Number(match[2]) } : null;
@@ -191,13 +207,20 @@ export function joinStory({ traces, verdicts, demangle, functionId, inLesson }) 
   };
 
   // The static calls' verdicts: at the call's own place, the entry for its
-  // callee (by symbol), else the one entry there of the instance it is in.
+  // callee (by symbol), else the one entry there for a function of the
+  // callee's name in the instance the call is in, or in any.
   const staticVerdict = (call) => {
     const bySignature = verdicts?.calls?.[call.verdictAt];
     const entries = Object.values(bySignature ?? {});
-    const inCaller = entries.filter((v) => v.caller === call.caller.name);
+    // A conversion that the compiler inserted for an argument is placed where
+    // the argument begins, which may be where a call begins too.
+    // The verdict tool words a call that resolves alike in every instance
+    // once, for one of them.
+    const named = entries.filter((v) => v.form !== 'implicit conversion' &&
+                                        unqualified(v.called.name) === unqualified(call.callee.name));
+    const inCaller = named.filter((v) => v.caller === call.caller.name);
     const found = entries.find((v) => call.callee.symbol && v.called.symbol === call.callee.symbol) ??
-                  (inCaller.length === 1 ? inCaller[0] : null);
+                  (inCaller.length === 1 ? inCaller[0] : named.length === 1 ? named[0] : null);
     return found ? verdictId(call.verdictAt, found) : null;
   };
 
