@@ -12,9 +12,9 @@
 #   MARROW_LESSON_CALLS_EMBED OFF when the program does not carry it (default
 #                             ON: the resource LESSON_CALLS, which the layer's
 #                             DescribeSite reads)
-#   MARROW_LESSON_STORY_NATIVE ON where the build traces nothing itself: a
-#                             nested null build on this machine makes the
-#                             trace and the verdicts that the story joins
+#   MARROW_LESSON_STORY_NATIVE whether a nested null build on this machine
+#                             makes the trace and the verdicts that the story
+#                             joins (default: in a build for another system)
 if(NOT DEFINED MARROW_LESSON_CALLS_JSON)
   set(MARROW_LESSON_CALLS_JSON ${PROJECT_BINARY_DIR}/lesson-calls.json)
 endif()
@@ -52,21 +52,32 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 
 # Where the build cannot trace the lesson's runs or ask clang for its verdicts
-# itself (the browser's build, which runs nothing here), a build of its own on
-# this machine's null backend makes both for it (marrow_lesson_story_native).
+# itself (a build for another system, the browser's or Windows', which runs
+# nothing here), a build of its own on this machine's null backend makes both
+# for it (marrow_lesson_story_native): what a call beat comes from them.
 if(NOT DEFINED MARROW_LESSON_STORY_NATIVE)
-  set(MARROW_LESSON_STORY_NATIVE OFF)
+  set(MARROW_LESSON_STORY_NATIVE ${CMAKE_CROSSCOMPILING})
 endif()
 find_program(MARROW_CXXFILT NAMES c++filt llvm-cxxfilt-14 llvm-cxxfilt REQUIRED)
 
 # marrow_lesson_story_native(): the nested null build, its files as
-# MARROW_LESSON_TRACES_JSON and MARROW_VERDICTS_JSON.
+# MARROW_LESSON_TRACES_JSON and MARROW_VERDICTS_JSON (the verdicts where this
+# machine has clang 14's libraries, as tools/verdicts needs them).
 function(marrow_lesson_story_native)
   find_program(MARROW_NATIVE_CXX NAMES g++ c++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+  find_path(MARROW_NATIVE_CLANG_INCLUDE_DIR clang/Sema/Sema.h HINTS /usr/lib/llvm-14/include
+            NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  set(null_build ${PROJECT_BINARY_DIR}/lesson-story-null)
+  set(targets lesson_traces_json)
+  set(files ${null_build}/tools/traces/lesson-traces.json)
+  if(MARROW_NATIVE_CLANG_INCLUDE_DIR)
+    list(APPEND targets lesson_verdicts)
+    list(APPEND files ${null_build}/lesson-verdicts.json)
+    set(MARROW_VERDICTS_JSON ${null_build}/lesson-verdicts.json PARENT_SCOPE)
+  endif()
   include(ExternalProject)
   # The runs traced as the desktop's builds trace them, whatever this build's
   # own type.
-  set(null_build ${PROJECT_BINARY_DIR}/lesson-story-null)
   ExternalProject_Add(
     lesson_story_native
     SOURCE_DIR ${PROJECT_SOURCE_DIR}
@@ -74,12 +85,11 @@ function(marrow_lesson_story_native)
     CMAKE_ARGS -DMARROW_BACKEND=null -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
                -DCMAKE_CXX_COMPILER=${MARROW_NATIVE_CXX} -DMARROW_WERROR=${MARROW_WERROR}
                -DMARROW_CCACHE=${MARROW_CCACHE}
-    BUILD_COMMAND ${CMAKE_COMMAND} --build ${null_build} --target lesson_traces_json lesson_verdicts
+    BUILD_COMMAND ${CMAKE_COMMAND} --build ${null_build} --target ${targets}
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""
-    BUILD_BYPRODUCTS ${null_build}/tools/traces/lesson-traces.json ${null_build}/lesson-verdicts.json)
+    BUILD_BYPRODUCTS ${files})
   set(MARROW_LESSON_TRACES_JSON ${null_build}/tools/traces/lesson-traces.json PARENT_SCOPE)
-  set(MARROW_VERDICTS_JSON ${null_build}/lesson-verdicts.json PARENT_SCOPE)
 endfunction()
 
 # marrow_lesson_calls(): the target lesson_calls, part of every build, and the

@@ -47,9 +47,6 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/build/node.sh)
 # the site beside the code panel's text, for the page; not in the module.
 set(MARROW_LESSON_CALLS_JSON ${CMAKE_BINARY_DIR}/site/lesson-calls.json)
 set(MARROW_LESSON_CALLS_EMBED OFF)
-# The story of each line, from a run and from clang's verdicts, which only a
-# native build makes.
-set(MARROW_LESSON_STORY_NATIVE ON)
 
 # LLVM's tools that read the compiled objects, for the code panel's text
 # (Packaging.cmake) and its tests; found here, before either is configured.
