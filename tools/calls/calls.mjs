@@ -1,9 +1,12 @@
 // What the compiler made of each call in the lesson's code, at build time:
 // which function each call reaches (the template's specialisation as deduced
-// or given, an explicit specialisation, a plain function), which viable
-// candidates of its overload set lost, and which calls lead from a button's
-// handler to each line of code that appends a memo line. Written as
-// lesson-calls.json for the page's code panel and the desktop's tooltips.
+// or given, an explicit specialisation, a plain function) and which calls lead
+// from a button's handler to each line of code that appends a memo line; and,
+// where the build made them, each line's story from a run of the lesson
+// (lesson-traces.json) and clang's verdict on each overloaded call
+// (lesson-verdicts.json), which says what a call's winner beat (story.mjs).
+// Written as lesson-calls.json for the page's code panel and the desktop's
+// tooltips.
 //
 // Read from clang's JSON AST of every lesson translation unit, compiled with
 // the build's own flags (compile_commands.json; g++ swapped for clang++). The
