@@ -183,7 +183,10 @@ std::string StoryText(const LessonCalls& data, const LessonCalls::StoryLine& sto
 // (button and ordinal); else none, and the line is described by its site.
 template <class Site> std::pair<std::string_view, int> ClickOf(const Site& site)
 {
-    if constexpr (requires { site.button; site.ordinal; })
+    if constexpr (requires {
+                      site.button;
+                      site.ordinal;
+                  })
         return {site.button, site.ordinal};
     else
         return {{}, 0};
