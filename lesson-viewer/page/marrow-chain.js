@@ -146,18 +146,22 @@ export function chain(panel) {
   // Shows the chain of a memo's line: its site opened and highlighted, the
   // calls from the handler down to it, and what ran since the line before.
   function point(memo, line) {
+    chosen = true;
     var site = lineSites(memo).siteOf(line);
     var text = memoLine(memo, line);
     var title = element('h3', 'marrow-code-chain-title');
     var label = 'Line ' + (line + 1) + ' of ' + memo.id + ', \u201c' + text + '\u201d';
+    // The line's text with its spaces, as the memo shows it.
+    title.append('Line ' + (line + 1) + ' of ' + memo.id + ', \u201c',
+                 element('span', 'marrow-code-memo-text', text), '\u201d');
     if (!site) {
-      title.textContent = label + ': typed or edited, not appended by the program';
+      title.append(': typed or edited, not appended by the program');
       chain.replaceChildren(title);
       chain.hidden = false;
       say(title.textContent + '.');
       return;
     }
-    title.append(label + ': appended by ', link(site.file, site.line, where(site.file, site.line)));
+    title.append(': appended by ', link(site.file, site.line, where(site.file, site.line)));
     var parts = [title];
     var spoken = [label + ', appended by ' + where(site.file, site.line)];
     var entry = calls && calls.sites[site.file + ':' + site.line];
@@ -382,7 +386,22 @@ export function chain(panel) {
       panel.redraw();
     }).catch(function (error) {
       callsFailed = error.message || String(error);
-    });
+    }).then(pointedBefore);
+  }
+
+  // A memo line chosen before this script and its data came, shown now,
+  // unless one was chosen since, which was shown then.
+  var chosen = false;
+  function pointedBefore() {
+    var before = panel.pointed();
+    var memo = before && document.getElementById(before.memo);
+    if (chosen || !memo || !memoOf(memo) || before.line >= memo.value.split('\n').length)
+      return;
+    try {
+      point(memo, before.line);
+    } catch (error) {
+      failed(error.message);
+    }
   }
 
   loadCalls();

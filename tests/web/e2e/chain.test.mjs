@@ -82,6 +82,7 @@ function panel(page) {
       })),
       file: region.querySelector('[role="tab"][aria-selected="true"]').dataset.path,
       here,
+      current: lines.flatMap((line, i) => (line.getAttribute('aria-current') === 'true' ? [i + 1] : [])),
       seen,
       text: file.querySelector('code').textContent,
       said: region.querySelector('[aria-live="polite"]')?.textContent,
@@ -263,6 +264,7 @@ test('after a click the handler that ran is highlighted and in view', async () =
     assert.equal(shown.file, 'shell/MarrowU.cpp');
     assert.equal(shown.here[0], first, button.name);
     assert.equal(unit[shown.here.at(-1) - 1], '}', button.name);
+    assert.deepEqual(shown.current, shown.here, button.name);
     assert.equal(shown.seen, true, button.name);
   }
   assert.deepEqual(page.errors, []);
@@ -337,4 +339,174 @@ test('the form\'s lines are as ever', async () => {
     await clickAt(page, button.name);
   const lines = expectedLines();
   assert.deepEqual(await memoLines(page), ['Memo1', ...code.buttons.flatMap((button) => lines[button.name])]);
+});
+
+// How the file shown fits its box: the lines (text and hints) that reach
+// past the box's right edge, the lines whose first row holds no code (a
+// wrapped indent), and whether the box scrolls across.
+function fit(page) {
+  return page.evaluate(() => {
+    const file = document.querySelector('#marrow-code [role="tabpanel"]');
+    const edge = file.getBoundingClientRect().left + file.clientLeft + file.clientWidth + 0.5;
+    const past = [];
+    const blank = [];
+    [...file.querySelectorAll('.marrow-code-line')].forEach((line, i) => {
+      // Each run of signs (the spaces that end a row hang past it unseen)
+      // and each hint.
+      const range = document.createRange();
+      const boxes = [...line.querySelectorAll('.marrow-code-hint')].flatMap((hint) => [...hint.getClientRects()]);
+      const words = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
+      for (let text = words.nextNode(); text; text = words.nextNode()) {
+        for (const word of text.nodeValue.matchAll(/\S+/g)) {
+          range.setStart(text, word.index);
+          range.setEnd(text, word.index + word[0].length);
+          boxes.push(...range.getClientRects());
+        }
+      }
+      if (boxes.some((box) => box.right > edge))
+        past.push(i + 1);
+      // The first sign of code, on the line's first row.
+      const walker = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
+      for (let text = walker.nextNode(); text; text = walker.nextNode()) {
+        const at = text.nodeValue.search(/\S/);
+        if (at < 0)
+          continue;
+        range.setStart(text, at);
+        range.setEnd(text, at + 1);
+        const row = parseFloat(getComputedStyle(line).lineHeight);
+        if (range.getBoundingClientRect().top >= line.getBoundingClientRect().top + row)
+          blank.push(i + 1);
+        break;
+      }
+    });
+    return { past, blank, across: file.scrollWidth > file.clientWidth };
+  });
+}
+
+test('at a phone\'s and a desktop\'s width the code and its hints wrap within the file\'s box, never a blank row; on the phone no box of the panel scrolls', async () => {
+  for (const { width, height, mobile } of [{ width: 360, height: 640, mobile: true },
+                                            { width: 1280, height: 800, mobile: false }]) {
+    const context = await env.browser.newContext({ viewport: { width, height }, hasTouch: mobile,
+                                                   isMobile: mobile });
+    const page = watchErrors(await context.newPage());
+    await page.goto(env.url.real);
+    await ready(page);
+    // The form is scaled down to a phone's width: its buttons by their elements.
+    await page.locator('#Button_1_1').click();
+    await page.locator('#Button_1_2').click();
+    const files = code.buttons.find((button) => button.name === 'Button_1_2').files;
+    for (const file of files) {
+      await page.locator(`#marrow-code [role="tab"][data-path="${file}"]`).click();
+      assert.deepEqual(await fit(page), { past: [], blank: [], across: false }, `${width} px, ${file}`);
+    }
+    // The hints of selection_sort_run.cpp are there to be measured.
+    await page.locator('#Memo1').focus();
+    await page.keyboard.press('Control+Home');
+    await pointWithKeys(page, 1 + (await memoLines(page)).slice(1).indexOf('01'));
+    assert.equal((await panel(page)).file, run);
+    assert.ok(await page.locator('#marrow-code .marrow-code-hint').count() >= 10);
+    assert.deepEqual(await fit(page), { past: [], blank: [], across: false }, `${width} px, ${run}`);
+    if (mobile) {
+      const scrolled = await page.evaluate(() => ['.marrow-code-chain', '[role="tabpanel"]'].filter((part) => {
+        const box = document.querySelector(`#marrow-code ${part}`);
+        return box.scrollHeight > box.clientHeight + 1;
+      }));
+      assert.deepEqual(scrolled, [], 'boxes that scroll on a phone');
+    }
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  }
+});
+
+test('on the desktop a chosen memo line shows the chain from its top with the line in sight, and no empty band above the tabs', async () => {
+  const page = await open(env.browser, env.url.real);
+  await page.setViewportSize({ width: 1280, height: 700 });
+  await ready(page);
+  for (const name of ['Button_1_1', 'Button_1_2', 'Button_1_3'])
+    await clickAt(page, name);
+  const lines = await memoLines(page);
+  const failures = [];
+  for (let line = 1; line < lines.length; ++line) {
+    await page.evaluate((line) => {
+      scrollTo(0, 0);
+      const memo = document.getElementById('Memo1');
+      const at = memo.value.split('\n').slice(0, line).join('\n').length + 1;
+      memo.focus();
+      memo.setSelectionRange(at, at);
+    }, line);
+    await page.keyboard.press('Alt+Enter');
+    const shown = await panel(page);
+    const [chainTop, band] = await page.evaluate(() => {
+      const tabs = document.querySelector('#marrow-code [role="tablist"]');
+      return [document.querySelector('#marrow-code .marrow-code-chain').getBoundingClientRect().top,
+              tabs.firstElementChild.getBoundingClientRect().top - tabs.getBoundingClientRect().top];
+    });
+    if (!(chainTop >= 0 && shown.seen && band <= 1))
+      failures.push({ line: line + 1, chainTop, seen: shown.seen, band });
+  }
+  assert.deepEqual(failures, []);
+  assert.deepEqual(page.errors, []);
+});
+
+test('the chain\'s title keeps the memo line\'s spaces', async () => {
+  const page = await open(env.browser, env.url.real);
+  await ready(page);
+  await clickAt(page, 'Button_1_2');
+  const line = (await memoLines(page)).indexOf('1/2:     1|2');
+  assert.ok(line > 0);
+  await pointWithKeys(page, line);
+  // As the reader sees it (innerText follows the style's white space).
+  assert.match(await page.locator('#marrow-code .marrow-code-chain h3').innerText(), /\u201c1\/2: {5}1\|2\u201d/);
+  assert.deepEqual(page.errors, []);
+});
+
+test('a click and a memo line chosen before the panel\'s scripts came are shown when they come', async () => {
+  // The line chosen by a click on it, or by Alt+Enter on the caret's line
+  // (in a memo scrolled by the lines of two clicks), or none.
+  for (const { clicks, chosen, keys } of [
+    { clicks: ['Button_1_1'], chosen: '01', keys: false },
+    { clicks: ['Button_1_2', 'Button_1_1'], chosen: '01', keys: true },
+    { clicks: ['Button_1_1', 'Button_1_3'], chosen: null },
+  ]) {
+    const page = watchErrors(await env.browser.newPage({ viewport: { width: 1280, height: 800 } }));
+    // The panel's script held back, as on a slow line, until let go.
+    let letGo;
+    const held = new Promise((done) => { letGo = done; });
+    await page.route(/\/marrow-code\.js(\?|$)/, async (route) => { await held; await route.continue(); });
+    const asked = page.waitForRequest(/\/marrow-code\.js(\?|$)/);
+    await page.goto(env.url.real);
+    await formShown(page);
+    for (const name of clicks)
+      await clickAt(page, name);
+    await asked;
+    const lines = await memoLines(page);
+    if (chosen && keys) {
+      await page.evaluate((line) => {
+        const memo = document.getElementById('Memo1');
+        const at = memo.value.split('\n').slice(0, line).join('\n').length + 1;
+        memo.focus();
+        memo.setSelectionRange(at, at);
+      }, lines.lastIndexOf(chosen));
+      await page.keyboard.press('Alt+Enter');
+    } else if (chosen) {
+      const { x, y } = await memoLineAt(page, lines.lastIndexOf(chosen));
+      await page.mouse.click(x, y);
+    }
+    assert.equal(await page.locator('#marrow-code').isHidden(), true, 'the panel not yet there');
+    letGo();
+    await ready(page);
+    const last = clicks.at(-1);
+    assert.equal(await page.locator('#marrow-code h2').textContent(), `The code that ${last} ran`);
+    if (chosen) {
+      await page.locator('#marrow-code .marrow-code-chain h3').waitFor();
+      const shown = await panel(page);
+      assert.equal(shown.chain, `Line ${lines.lastIndexOf(chosen) + 1} of Memo1, \u201c01\u201d: ` +
+                                'appended by selection_sort_run.cpp:29');
+      assert.deepEqual([shown.file, shown.here], [run, [29]]);
+    } else {
+      assert.equal(await page.locator('#marrow-code .marrow-code-chain').isHidden(), true);
+    }
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
 });
