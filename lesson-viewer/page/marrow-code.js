@@ -404,6 +404,8 @@ export function start(lineSites, lastClicked) {
       var button = data.buttons.filter(function (candidate) { return candidate.name === clicked; })[0];
       if (button && button !== shown)
         show(button);
+      if (button && extension && extension.clicked)
+        extension.clicked(button.name);
     } catch (error) {
       failed(error.message);
     }
