@@ -5,15 +5,17 @@
 // (two at most): soon, and rarely during a first click, which mostly comes
 // within that second, or before the start (then it is done at the start).
 //
-// Meanwhile the page keeps what the code panel, coming after, shows: the
-// button clicked last (Module.lastClicked, elements.js) and the memo line
-// chosen last (Module.lastPointed: {memo, line}, the memo's id and its line
-// from 0), by a click on it or Alt+Enter, as the panel chooses one.
+// From then on, until the code panel that comes after it is there, the page
+// keeps what the panel shows: the button clicked last (Module.lastClicked,
+// elements.js) and the memo line chosen last (Module.lastPointed: {memo,
+// line}, the memo's id and its line from 0), by a click on it or Alt+Enter,
+// as the panel chooses one. (A memo has no line of the program's to choose
+// before a click.)
 mergeInto(LibraryManager.library, {
   $MarrowSettled__postset: "Module['whenSettled'] = MarrowSettled.then;" +
                            'if (ENVIRONMENT_IS_WEB) {' +
                            '  addOnPostRun(MarrowSettled.started);' +
-                           '  MarrowSettled.watchPointing();' +
+                           '  MarrowSettled.then(MarrowSettled.watchPointing);' +
                            '}',
   $MarrowSettled: {
     waiting: [], // null once settled
