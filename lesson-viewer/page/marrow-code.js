@@ -262,6 +262,7 @@ export function start(lineSites, lastClicked) {
       file.scrollTop = Math.max(0, file.scrollTop + line.getBoundingClientRect().top -
                                    file.getBoundingClientRect().top - file.clientHeight * share);
     };
+    fit();
     lift(1 / 3);
     if (!page)
       return;
@@ -280,14 +281,26 @@ export function start(lineSites, lastClicked) {
     if (seen())
       return;
     if (beside()) {
-      var room = window.innerHeight - file.getBoundingClientRect().top - 8;
-      file.style.maxHeight = Math.max(room, 8 * parseFloat(getComputedStyle(code).lineHeight)) + 'px';
+      fit();
       lift(1 / 3);
     } else {
       lift(0.1);
     }
     if (!seen())
       line.scrollIntoView({block: 'center', inline: 'nearest'});
+  }
+
+  // Beside the window the file's box ends where the viewport does (eight
+  // lines at least), so that the line shown in it is in sight with what is
+  // above it (a chain); below the window the page scrolls the code.
+  function fit() {
+    if (!beside())
+      return;
+    file.style.maxHeight = '';
+    var room = window.innerHeight - file.getBoundingClientRect().top - 8;
+    var least = 8 * parseFloat(getComputedStyle(code).lineHeight);
+    if (room < file.getBoundingClientRect().height)
+      file.style.maxHeight = Math.max(room, least) + 'px';
   }
 
   function beside() {
@@ -404,8 +417,13 @@ export function start(lineSites, lastClicked) {
       var button = data.buttons.filter(function (candidate) { return candidate.name === clicked; })[0];
       if (button && button !== shown)
         show(button);
-      if (button && extension && extension.clicked)
+      // What the chain says of the click above the code, the handler still
+      // in sight.
+      if (button && extension && extension.clicked) {
         extension.clicked(button.name);
+        if (here)
+          reveal(false);
+      }
     } catch (error) {
       failed(error.message);
     }
