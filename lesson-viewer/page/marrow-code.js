@@ -263,9 +263,13 @@ export function start(lineSites, lastClicked) {
     var line = lineElements()[here.line - 1];
     if (!line)
       return;
+    // The line at that share of its box's height, or higher where its rows
+    // would reach past the box's end, never under the file's name.
     var lift = function (share) {
+      var high = line.getBoundingClientRect().height;
+      var at = Math.max(path.offsetHeight, Math.min(file.clientHeight * share, file.clientHeight - high - 4));
       file.scrollTop = Math.max(0, file.scrollTop + line.getBoundingClientRect().top -
-                                   file.getBoundingClientRect().top - file.clientHeight * share);
+                                   file.getBoundingClientRect().top - at);
     };
     fit();
     lift(1 / 3);
