@@ -80,9 +80,11 @@ void Click(benchmark::State& state)
     auto order = bench::subjects;
     // One click of each, unmeasured: the first click lays out and paints what
     // the later ones find ready (glyph caches, the run's first allocations).
+    // Checked to append the click's lines, so that no subject does less.
     for (Subject subject : order) {
         if (!stage->CheckedClick(subject)) {
-            state.SkipWithError((bench::Name(subject) + " did not paint the click's lines").c_str());
+            state.SkipWithError(
+                (bench::Name(subject) + " did not paint the click's lines").c_str());
             return;
         }
         bench::TrimTo(stage->Memo(subject), lines);
