@@ -151,9 +151,9 @@ set xrange [10:500000]
 set yrange [0:*]
 set key bottom right
 set grid
-plot "$results/click_cost.dat" using 1:7 with linespoints lw 2 pt 13 title "fair floor: a plain Qt click making the same lines, appended as the next", \
-     "$results/click_cost.dat" using 1:2 with linespoints lw 2 pt 7 title "floor: appendPlainText of the 25 lines joined", \
-     "$results/click_cost.dat" using 1:6 with linespoints lw 2 pt 11 title "floor: the same, scrolled with the viewport's updates off", \
+plot "$results/click_cost.dat" using 1:2 with linespoints lw 2 pt 7 title "floor: appendPlainText of the 25 lines joined", \
+     "$results/click_cost.dat" using 1:6 with linespoints lw 2 pt 11 title "floor: the same, scrolled with the viewport's updates off (hidden_scroll)", \
+     "$results/click_cost.dat" using 1:7 with linespoints lw 2 pt 13 title "fair floor: a plain Qt click making the 25 lines, appended as hidden_scroll", \
      "$results/click_cost.dat" using 1:3 with linespoints lw 2 pt 9 title "floor: 25 inserts in one edit block", \
      "$results/click_cost.dat" using 1:4 with linespoints lw 2 pt 5 title "Marrow: real button, layer and runs", \
      "$results/click_cost.dat" using 1:5 with linespoints lw 2 pt 4 dt 2 title "the layer alone: 25 TStrings::Add"
