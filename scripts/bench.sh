@@ -123,7 +123,7 @@ figure "10,000 queued clicks (250,000 lines), time, against the build without si
 csv=$results/memory.csv
 name=MemoryPerLine/250000/iterations:3
 for kind in heap resident; do
-  for floor in joined edit_block hidden_scroll; do
+  for floor in plain_click joined edit_block hidden_scroll; do
     figure "memory per line, $kind, 250,000 lines, against $floor" \
       "$(value "$csv" "$name" "${floor}_${kind}_B")" "$(value "$csv" "$name" "marrow_${kind}_B")" B \
       "$(value "$csv" "$name" "${kind}_over_$floor")" 1.05
