@@ -59,6 +59,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -82,6 +83,12 @@ struct Options
 // Every verdict of every unit, by call site and then by the function called:
 // a header's call is the same in every unit that instantiates it.
 using Verdicts = std::map<std::string, std::map<std::string, llvm::json::Object>>;
+// The lesson's calls, and the calls that the library's instantiations make
+// back into the lesson's functions (at the library's sites).
+struct Found
+{
+    Verdicts calls, library;
+};
 
 // The notes clang writes about a candidate set, as it would print them.
 class NoteCapture : public DiagnosticConsumer
@@ -228,12 +235,22 @@ std::string lessonPath(const Options& options, llvm::StringRef path)
 class Unit
 {
 public:
-    Unit(CompilerInstance& compiler, const Options& options, Verdicts& verdicts)
+    Unit(CompilerInstance& compiler, const Options& options, Found& found)
         : ci(compiler), sema(compiler.getSema()), context(compiler.getASTContext()),
-          sources(compiler.getSourceManager()), options(options), verdicts(verdicts),
-          policy(context.getPrintingPolicy())
+          sources(compiler.getSourceManager()), options(options), verdicts(found.calls),
+          library(found.library), policy(context.getPrintingPolicy()), reading(policy), full(policy)
     {
         policy.SuppressTemplateArgsInCXXConstructors = true;
+        // For reading: what the lesson does not write (the anonymous
+        // namespace, std::__cxx11, default template arguments, _Tp) left out.
+        reading = policy;
+        reading.SuppressUnwrittenScope = true;
+        reading.SuppressInlineNamespace = true;
+        reading.SuppressDefaultTemplateArgs = true;
+        reading.CleanUglifiedParameters = true;
+        full = policy;
+        full.PrintCanonicalTypes = true;
+        full.FullyQualifiedName = true;
     }
 
     // The file relative to the source tree when it is one of the lesson's.
@@ -279,7 +296,99 @@ public:
         return text + ")";
     }
 
-    llvm::json::Object describeFunction(const FunctionDecl* function) const
+    // The type spelt as the call wrote it where the call has it: an operand
+    // whose type is the same type (clang's canonical types compare) gives
+    // its own spelling (std::string, std::vector<int>::iterator), with the
+    // given type's own qualifiers and reference kept.
+    QualType resugar(QualType type) const
+    {
+        const QualType bare = type.getNonReferenceType();
+        const auto canonical = context.getCanonicalType(bare).getUnqualifiedType();
+        for (const auto* arg : sugarArgs) {
+            const QualType spelt = arg->getType();
+            if (spelt->isDependentType() ||
+                context.getCanonicalType(spelt).getUnqualifiedType() != canonical)
+                continue;
+            QualType out =
+                context.getQualifiedType(spelt.getUnqualifiedType(), bare.getLocalQualifiers());
+            if (type->isLValueReferenceType())
+                out = context.getLValueReferenceType(out);
+            else if (type->isRValueReferenceType())
+                out = context.getRValueReferenceType(out);
+            return out;
+        }
+        return type;
+    }
+
+    std::string shortType(QualType type) const { return resugar(type).getAsString(reading); }
+    std::string fullType(QualType type) const { return type.getCanonicalType().getAsString(full); }
+
+    // The name for reading: clang's printing with the reading policy, the
+    // template arguments as the call wrote them where it did, else with the
+    // operands' spelling of the same type.
+    std::string shortName(const FunctionDecl* function) const
+    {
+        std::string text;
+        llvm::raw_string_ostream out(text);
+        function->printQualifiedName(out, reading);
+        if (const auto* args = function->getTemplateSpecializationArgs()) {
+            llvm::SmallVector<TemplateArgument, 4> spelt;
+            for (unsigned i = 0; i < args->size(); ++i) {
+                const auto& arg = args->get(i);
+                if (i < sugarTemplateArgs.size() &&
+                    sugarTemplateArgs[i].getArgument().structurallyEquals(arg))
+                    spelt.push_back(sugarTemplateArgs[i].getArgument());
+                else if (i < sugarTemplateArgs.size() &&
+                         sugarTemplateArgs[i].getArgument().getKind() == TemplateArgument::Type &&
+                         arg.getKind() == TemplateArgument::Type &&
+                         context.hasSameType(sugarTemplateArgs[i].getArgument().getAsType(),
+                                             arg.getAsType()))
+                    spelt.push_back(sugarTemplateArgs[i].getArgument());
+                else if (arg.getKind() == TemplateArgument::Type)
+                    spelt.push_back(TemplateArgument(resugar(arg.getAsType())));
+                else
+                    spelt.push_back(arg);
+            }
+            printTemplateArgumentList(out, spelt, reading);
+        }
+        return out.str();
+    }
+
+    std::string shortSignature(const FunctionDecl* function) const
+    {
+        std::string text = shortName(function) + "(";
+        for (unsigned i = 0; i < function->getNumParams(); ++i)
+            text += (i ? ", " : "") + shortType(function->getParamDecl(i)->getType());
+        return text + ")";
+    }
+
+    // What a function is, in one word for the learner: the role it has in
+    // the call first (inserted by the compiler, or rewritten), then what
+    // kind of declaration clang has for it.
+    enum class Role { Called, Rewritten, Conversion };
+    const char* exactKind(const FunctionDecl* function, Role role) const
+    {
+        if (role == Role::Conversion)
+            return "implicit conversion";
+        if (role == Role::Rewritten)
+            return "rewritten operator";
+        if (const auto* pattern = function->getDescribedFunctionTemplate())
+            return lessonFile(pattern->getLocation()).empty() ? "library template"
+                                                              : "the lesson's template";
+        if (function->getTemplateSpecializationKind() == TSK_ExplicitSpecialization &&
+            function->getPrimaryTemplate())
+            return "explicit specialisation";
+        if (const auto* primary = function->getPrimaryTemplate())
+            return lessonFile(primary->getLocation()).empty()
+                       ? "specialisation of a library template"
+                       : "instantiation of the lesson's template";
+        if (isa<CXXMethodDecl>(function))
+            return "member function";
+        return "plain function";
+    }
+
+    llvm::json::Object describeFunction(const FunctionDecl* function,
+                                        Role role = Role::Called) const
     {
         std::string signature = functionName(function) + "(";
         for (unsigned i = 0; i < function->getNumParams(); ++i)
@@ -297,6 +406,9 @@ public:
         else if (function->isTemplateInstantiation())
             kind = "instantiation";
         out["kind"] = kind;
+        out["kindExact"] = exactKind(function, role);
+        out["shortName"] = shortName(function);
+        out["shortSignature"] = shortSignature(function);
         if (isa<CXXMethodDecl>(function))
             out["member"] = true;
         if (function->isDeleted())
@@ -332,16 +444,25 @@ public:
         return out;
     }
 
+    // from and to as clang prints them, in full and for reading.
+    void describeTypes(llvm::json::Object& out, QualType from, QualType to) const
+    {
+        out["from"] = typeName(from);
+        out["fromFull"] = fullType(from);
+        out["fromShort"] = shortType(from);
+        out["to"] = typeName(to);
+        out["toFull"] = fullType(to);
+        out["toShort"] = shortType(to);
+    }
+
     llvm::json::Object describeStandard(const StandardConversionSequence& sequence) const
     {
         llvm::json::Array steps;
         for (const unsigned step : {sequence.First, sequence.Second, sequence.Third})
             if (step != ICK_Identity)
                 steps.push_back(conversionStep(static_cast<ImplicitConversionKind>(step)));
-        llvm::json::Object out{{"rank", rankName(sequence.getRank())},
-                               {"steps", std::move(steps)},
-                               {"from", typeName(sequence.getFromType())},
-                               {"to", typeName(sequence.getToType(2))}};
+        llvm::json::Object out{{"rank", rankName(sequence.getRank())}, {"steps", std::move(steps)}};
+        describeTypes(out, sequence.getFromType(), sequence.getToType(2));
         if (sequence.ReferenceBinding) {
             out["referenceBinding"] = true;
             out["directBinding"] = static_cast<bool>(sequence.DirectBinding);
@@ -363,21 +484,20 @@ public:
             const auto& user = conversion.UserDefined;
             llvm::json::Object out{{"kind", "user-defined"},
                                    {"rank", "user-defined"},
-                                   {"from", typeName(user.Before.getFromType())},
-                                   {"to", typeName(user.After.getToType(2))},
                                    {"before", describeStandard(user.Before)},
                                    {"after", describeStandard(user.After)}};
+            describeTypes(out, user.Before.getFromType(), user.After.getToType(2));
             if (user.ConversionFunction)
-                out["by"] = describeFunction(user.ConversionFunction);
+                out["by"] = describeFunction(user.ConversionFunction, Role::Conversion);
             return out;
         }
         if (conversion.isEllipsis())
             return llvm::json::Object{{"kind", "ellipsis"}, {"rank", "ellipsis"}};
         if (conversion.isAmbiguous())
             return llvm::json::Object{{"kind", "ambiguous"}};
-        return llvm::json::Object{{"kind", "bad"},
-                                  {"from", typeName(conversion.Bad.getFromType())},
-                                  {"to", typeName(conversion.Bad.getToType())}};
+        llvm::json::Object out{{"kind", "bad"}};
+        describeTypes(out, conversion.Bad.getFromType(), conversion.Bad.getToType());
+        return out;
     }
 
     // The called function as the call spells it: its qualifier and template
@@ -395,10 +515,17 @@ public:
         return llvm::json::Object{{"name", out.str()}, {"type", typeName(reference->getType())}};
     }
 
-    // The notes clang writes for one candidate of the set, captured.
+    // The notes clang writes for one candidate of the set.
     std::vector<std::string> notesFor(OverloadCandidateSet& set, OverloadCandidate& candidate,
                                       llvm::ArrayRef<Expr*> args, llvm::StringRef opcode,
                                       SourceLocation location)
+    {
+        return captureNotes(
+            location, [&] { set.NoteCandidates(sema, args, {&candidate}, opcode, location); });
+    }
+
+    // The notes that clang writes while note() runs, captured.
+    template <class F> std::vector<std::string> captureNotes(SourceLocation location, F note)
     {
         auto& diagnostics = sema.getDiagnostics();
         NoteCapture capture;
@@ -409,7 +536,7 @@ public:
         // them, and is not itself kept.
         diagnostics.Report(location, carrier);
         capture.notes.clear();
-        set.NoteCandidates(sema, args, {&candidate}, opcode, location);
+        note();
         diagnostics.setClient(owned ? owned.release() : previous, owned != nullptr);
         return std::move(capture.notes);
     }
@@ -539,6 +666,7 @@ public:
                 llvm::json::Object asWritten, const FunctionDecl* caller, SourceLocation location,
                 llvm::StringRef opcode, llvm::json::Object written)
     {
+        sugarArgs = args;
         OverloadCandidateSet::iterator best;
         const auto result = set.BestViableFunction(sema, location, best);
         // Non-viable built-in operators are left out, as clang's notes leave them.
@@ -558,13 +686,19 @@ public:
         for (auto* candidate : shown) {
             llvm::json::Object out;
             if (candidate->Function) {
-                out["function"] = describeFunction(candidate->Function);
+                out["function"] = describeFunction(
+                    candidate->Function, reportingConversion                  ? Role::Conversion
+                                         : candidate->RewriteKind != CRK_None ? Role::Rewritten
+                                                                              : Role::Called);
+                if (auto constraints = describeConstraints(*candidate, location))
+                    out["constraints"] = std::move(*constraints);
             } else {
                 llvm::json::Array params;
                 for (unsigned i = 0; i < candidate->Conversions.size(); ++i)
                     params.push_back(typeName(candidate->BuiltinParamTypes[i]));
-                out["function"] =
-                    llvm::json::Object{{"kind", "built-in"}, {"parameters", std::move(params)}};
+                out["function"] = llvm::json::Object{{"kind", "built-in"},
+                                                     {"kindExact", "built-in operator"},
+                                                     {"parameters", std::move(params)}};
             }
             out["viable"] = static_cast<bool>(candidate->Viable);
             if (candidate->RewriteKind & CRK_DifferentOperator)
@@ -609,12 +743,17 @@ public:
         llvm::json::Object verdict = std::move(written);
         verdict["caller"] = functionName(caller);
         if (called)
-            verdict["called"] = describeFunction(called);
+            verdict["called"] = describeFunction(
+                called, reportingConversion ? Role::Conversion
+                        : verdict.getBoolean("rewrittenInParse").getValueOr(false) ? Role::Rewritten
+                                                                                   : Role::Called);
         verdict["asWritten"] = std::move(asWritten);
         llvm::json::Array argTypes;
         for (const auto* arg : args)
             argTypes.push_back(
                 llvm::json::Object{{"type", typeName(arg->getType())},
+                                   {"typeFull", fullType(arg->getType())},
+                                   {"typeShort", shortType(arg->getType())},
                                    {"category", arg->isLValue() ? "lvalue" : "rvalue"}});
         verdict["arguments"] = std::move(argTypes);
         static const char* const results[] = {"success", "no viable function", "ambiguous",
@@ -639,7 +778,121 @@ public:
             verdict["agreesWithParse"] = result != OR_Success;
             key = "unresolved " + verdict.getObject("asWritten")->getString("name")->str();
         }
-        verdicts[site(location)].try_emplace(key, std::move(verdict));
+        sugarArgs = {};
+        sugarTemplateArgs = {};
+        if (!lessonFile(location).empty()) {
+            verdicts[site(location)].try_emplace(key, std::move(verdict));
+            return;
+        }
+        // A library's call back into the lesson: where it is, and the
+        // lesson's calls whose instantiation made it.
+        const auto where = librarySite(location);
+        llvm::json::Array origins;
+        for (const auto& origin : instantiatedBy(caller))
+            origins.push_back(origin);
+        verdict["instantiatedBy"] = std::move(origins);
+        verdict["librarySite"] = where;
+        library[where].try_emplace(key, std::move(verdict));
+    }
+
+    // A file outside the lesson by its path as clang opened it.
+    std::string librarySite(SourceLocation location) const
+    {
+        const auto spelled = sources.getFileLoc(location);
+        llvm::SmallString<256> path(sources.getFilename(spelled));
+        llvm::sys::path::remove_dots(path, true);
+        return path.str().str() + ":" + std::to_string(sources.getSpellingLineNumber(spelled)) +
+               ":" + std::to_string(sources.getSpellingColumnNumber(spelled));
+    }
+
+    // Who calls whom in this unit (every call and construction the parse
+    // made, instantiations included): the lesson's sites from which a call
+    // inside a library's instantiation is reached.
+    std::multimap<const FunctionDecl*, std::pair<const FunctionDecl*, SourceLocation>> callers;
+    void calledFrom(const FunctionDecl* callee, const FunctionDecl* caller, SourceLocation at)
+    {
+        if (callee && caller)
+            callers.emplace(callee->getFirstDecl(), std::pair{caller->getFirstDecl(), at});
+    }
+    std::set<std::string> instantiatedBy(const FunctionDecl* function) const
+    {
+        std::set<std::string> sites;
+        std::set<const FunctionDecl*> seen;
+        std::vector<const FunctionDecl*> todo{function->getFirstDecl()};
+        while (!todo.empty()) {
+            const auto* callee = todo.back();
+            todo.pop_back();
+            if (!seen.insert(callee).second)
+                continue;
+            const auto [begin, end] = callers.equal_range(callee);
+            for (auto it = begin; it != end; ++it) {
+                if (!lessonFile(it->second.second).empty())
+                    sites.insert(site(it->second.second));
+                else
+                    todo.push_back(it->second.first);
+            }
+        }
+        return sites;
+    }
+
+    // Each constraint of a constrained template candidate, checked by clang
+    // with the candidate's template arguments (deduced, or those deduction
+    // had when the constraints failed), and clang's words for what fails.
+    std::optional<llvm::json::Object> describeConstraints(OverloadCandidate& candidate,
+                                                          SourceLocation location)
+    {
+        const auto* function = candidate.Function;
+        const FunctionTemplateDecl* pattern = function->getPrimaryTemplate();
+        if (!pattern)
+            pattern = function->getDescribedFunctionTemplate();
+        if (!pattern)
+            return std::nullopt;
+        llvm::SmallVector<const Expr*, 2> constraints;
+        pattern->getAssociatedConstraints(constraints);
+        if (constraints.empty())
+            return std::nullopt;
+        llvm::ArrayRef<TemplateArgument> arguments;
+        if (const auto* args = function->getTemplateSpecializationArgs())
+            arguments = args->asArray();
+        else if (!candidate.Viable && candidate.FailureKind == ovl_fail_bad_deduction &&
+                 candidate.DeductionFailure.Result == Sema::TDK_ConstraintsNotSatisfied)
+            if (const auto* args = candidate.DeductionFailure.getTemplateArgumentList())
+                arguments = args->asArray();
+        if (arguments.empty())
+            return std::nullopt;
+        ConstraintSatisfaction satisfaction;
+        if (sema.CheckConstraintSatisfaction(pattern, constraints, arguments, location,
+                                             satisfaction))
+            return std::nullopt;
+        const auto print = [&](const Expr* expr) {
+            std::string text;
+            llvm::raw_string_ostream out(text);
+            expr->printPretty(out, nullptr, reading);
+            return out.str();
+        };
+        llvm::json::Array checked, unsatisfied;
+        for (const auto* constraint : constraints)
+            checked.push_back(print(constraint));
+        for (const auto& [atomic, detail] : satisfaction.Details) {
+            llvm::json::Object failed{{"constraint", print(atomic)}};
+            if (const auto* substituted = detail.dyn_cast<Expr*>())
+                failed["substituted"] = print(substituted);
+            else if (const auto* diagnostic =
+                         detail.dyn_cast<ConstraintSatisfaction::SubstitutionDiagnostic*>())
+                failed["substitutionFailure"] = diagnostic->second.str();
+            unsatisfied.push_back(std::move(failed));
+        }
+        llvm::json::Object out{{"satisfied", satisfaction.IsSatisfied},
+                               {"checked", std::move(checked)},
+                               {"unsatisfied", std::move(unsatisfied)}};
+        if (!satisfaction.IsSatisfied) {
+            llvm::json::Array notes;
+            for (auto& note :
+                 captureNotes(location, [&] { sema.DiagnoseUnsatisfiedConstraint(satisfaction); }))
+                notes.push_back(std::move(note));
+            out["notes"] = std::move(notes);
+        }
+        return out;
     }
 
     // The operands as written: what the call's own initialisation of the
@@ -771,6 +1024,7 @@ public:
         if (callee->hasExplicitTemplateArgs())
             callee->copyTemplateArgumentsInto(explicitArgs);
         const auto* given = callee->hasExplicitTemplateArgs() ? &explicitArgs : nullptr;
+        sugarTemplateArgs = callee->template_arguments();
         if (auto* pattern = inPattern<CallExpr>(caller, call->getExprLoc())) {
             if (auto* found =
                     dyn_cast<UnresolvedLookupExpr>(pattern->getCallee()->IgnoreParenImpCasts())) {
@@ -830,6 +1084,7 @@ public:
         TemplateArgumentListInfo explicitArgs;
         if (expr->hasExplicitTemplateArgs())
             expr->copyTemplateArgumentsInto(explicitArgs);
+        sugarTemplateArgs = expr->template_arguments();
 
         Sema::ContextRAII inCaller(sema, caller);
         LookupResult lookup(sema, expr->getMemberNameInfo(), Sema::LookupMemberName);
@@ -895,6 +1150,30 @@ public:
                caller, location, "", llvm::json::Object{{"form", "construction"}});
     }
 
+    // The operand copy-initialises a temporary of the type, as the parse's
+    // conversion did: clang's InitializationSequence keeps the candidates
+    // of its user-defined conversion (the type's converting constructors,
+    // the operand's conversion functions).
+    void conversion(const FunctionDecl* function, QualType type, Expr* operand,
+                    SourceLocation location, FunctionDecl* caller)
+    {
+        Expr* args[] = {asWritten(operand)};
+        reportingConversion = true;
+        Sema::ContextRAII inCaller(sema, caller);
+        InitializationSequence sequence(sema, InitializedEntity::InitializeTemporary(type),
+                                        InitializationKind::CreateCopy(location, location), args);
+        auto& set = sequence.getFailedCandidateSet();
+        if (!set.empty())
+            report(set, args, function,
+                   llvm::json::Object{{"name", functionName(function)},
+                                      {"type", typeName(function->getType())}},
+                   caller, location, "",
+                   llvm::json::Object{{"form", "implicit conversion"},
+                                      {"to", typeName(type)},
+                                      {"toShort", type.getAsString(reading)}});
+        reportingConversion = false;
+    }
+
     // A call that does not compile (no viable function, or an ambiguous
     // one): clang keeps its lookup and its operands as written, and its
     // candidate set is built from them as the parse built it.
@@ -957,7 +1236,13 @@ public:
     SourceManager& sources;
     const Options& options;
     Verdicts& verdicts;
-    PrintingPolicy policy;
+    Verdicts& library;
+    PrintingPolicy policy, reading, full;
+    // The call being reported: its operands and template arguments as
+    // written, whose types spell the functions' types for reading.
+    llvm::ArrayRef<Expr*> sugarArgs;
+    llvm::ArrayRef<TemplateArgumentLoc> sugarTemplateArgs;
+    bool reportingConversion = false;
     std::unique_ptr<MangleContext> mangler{context.createMangleContext()};
     unsigned carrier =
         sema.getDiagnostics().getCustomDiagID(DiagnosticsEngine::Remark, "candidates");
@@ -990,8 +1275,18 @@ public:
 
     bool VisitCallExpr(CallExpr* call)
     {
-        if (!caller || caller->isDependentContext() || call->isTypeDependent() ||
-            done.count(call) || unit.lessonFile(call->getExprLoc()).empty())
+        if (!caller || caller->isDependentContext() || call->isTypeDependent() || done.count(call))
+            return true;
+        const auto* callee = call->getDirectCallee();
+        unit.calledFrom(callee, caller,
+                        isa<CXXOperatorCallExpr>(call)
+                            ? call->getExprLoc()
+                            : call->getCallee()->IgnoreParenImpCasts()->getExprLoc());
+        // Outside the lesson, only what an instantiation of the library calls
+        // of the lesson's own functions (found by argument-dependent lookup).
+        if (unit.lessonFile(call->getExprLoc()).empty() &&
+            (!caller->isTemplateInstantiation() || !callee ||
+             unit.lessonFile(callee->getLocation()).empty()))
             return true;
         if (auto* op = dyn_cast<CXXOperatorCallExpr>(call)) {
             if (op->getNumArgs() == 2 && op->getOperator() != OO_Call &&
@@ -1007,6 +1302,44 @@ public:
             later([=, this, caller = caller]() mutable { unit.member(member, caller); });
         else
             later([=, this, caller = caller]() mutable { unit.call(call, caller); });
+        return true;
+    }
+
+    // A converting constructor that the compiler put in for an operand (no
+    // parentheses or braces of its own, and not what a declaration or an
+    // explicit cast wrote): a call of its own, where the operand is.
+    bool VisitCXXConstructExpr(CXXConstructExpr* construct)
+    {
+        if (!caller || caller->isDependentContext())
+            return true;
+        auto* constructor = construct->getConstructor();
+        unit.calledFrom(constructor, caller, construct->getLocation());
+        if (done.count(construct) || isa<CXXTemporaryObjectExpr>(construct) ||
+            construct->getParenOrBraceRange().isValid() || construct->getNumArgs() < 1 ||
+            construct->isListInitialization() || constructor->isCopyOrMoveConstructor() ||
+            isa<CXXDefaultArgExpr>(construct->getArg(0)))
+            return true;
+        conversion(constructor, construct->getType(), construct->getArg(0));
+        return true;
+    }
+
+    // A conversion function that the compiler put in for an operand.
+    bool VisitImplicitCastExpr(ImplicitCastExpr* cast)
+    {
+        if (!caller || caller->isDependentContext() ||
+            cast->getCastKind() != CK_UserDefinedConversion)
+            return true;
+        auto* function = dyn_cast_or_null<FunctionDecl>(cast->getConversionFunction());
+        if (auto* member = dyn_cast<CXXMemberCallExpr>(cast->getSubExpr()->IgnoreImplicit()))
+            conversion(function, cast->getType(), member->getImplicitObjectArgument());
+        return true;
+    }
+
+    // What an explicit cast converts is written, not put in.
+    bool VisitExplicitCastExpr(ExplicitCastExpr* cast)
+    {
+        if (auto* construct = dyn_cast<CXXConstructExpr>(cast->getSubExpr()->IgnoreImplicit()))
+            done.insert(construct);
         return true;
     }
 
@@ -1036,6 +1369,7 @@ public:
         auto* construct = dyn_cast<CXXConstructExpr>(init);
         if (!construct || isa<CXXTemporaryObjectExpr>(construct))
             return true;
+        done.insert(construct);
         const auto entity = InitializedEntity::InitializeVariable(var);
         if (var->getInitStyle() == VarDecl::CallInit) {
             const auto parens = construct->getParenOrBraceRange();
@@ -1119,6 +1453,18 @@ private:
     // being traversed: the calls are read once the traversal is done.
     template <class F> void later(F task) { work.emplace_back(std::move(task)); }
 
+    void conversion(const FunctionDecl* function, QualType type, Expr* operand)
+    {
+        if (!function || !operand)
+            return;
+        const auto location = Unit::asWritten(operand)->getBeginLoc();
+        if (unit.lessonFile(location).empty())
+            return;
+        later([=, this, caller = caller]() mutable {
+            unit.conversion(function, type, operand, location, caller);
+        });
+    }
+
     template <class F> bool inside(FunctionDecl* function, F traverse)
     {
         auto* outer = caller;
@@ -1137,7 +1483,7 @@ private:
 class Consumer : public ASTConsumer
 {
 public:
-    Consumer(CompilerInstance& ci, const Options& options, Verdicts& verdicts)
+    Consumer(CompilerInstance& ci, const Options& options, Found& verdicts)
         : ci(ci), options(options), verdicts(verdicts)
     {
     }
@@ -1152,13 +1498,13 @@ public:
 private:
     CompilerInstance& ci;
     const Options& options;
-    Verdicts& verdicts;
+    Found& verdicts;
 };
 
 class Action : public ASTFrontendAction
 {
 public:
-    Action(const Options& options, Verdicts& verdicts) : options(options), verdicts(verdicts) {}
+    Action(const Options& options, Found& verdicts) : options(options), verdicts(verdicts) {}
     std::unique_ptr<ASTConsumer> CreateASTConsumer(CompilerInstance& ci, llvm::StringRef) override
     {
         return std::make_unique<Consumer>(ci, options, verdicts);
@@ -1166,13 +1512,13 @@ public:
 
 private:
     const Options& options;
-    Verdicts& verdicts;
+    Found& verdicts;
 };
 
 class Factory : public tooling::FrontendActionFactory
 {
 public:
-    Factory(const Options& options, Verdicts& verdicts) : options(options), verdicts(verdicts) {}
+    Factory(const Options& options, Found& verdicts) : options(options), verdicts(verdicts) {}
     std::unique_ptr<FrontendAction> create() override
     {
         return std::make_unique<Action>(options, verdicts);
@@ -1180,7 +1526,7 @@ public:
 
 private:
     const Options& options;
-    Verdicts& verdicts;
+    Found& verdicts;
 };
 
 std::string absolute(std::string path)
@@ -1263,7 +1609,7 @@ int run(int argc, char** argv)
     std::vector<std::vector<std::string>> shares(jobs);
     for (std::size_t i = 0; i < units.size(); ++i)
         shares[i % jobs].push_back(units[i]);
-    std::vector<Verdicts> found(jobs);
+    std::vector<Found> found(jobs);
     std::vector<int> status(jobs, 0);
     std::vector<std::thread> threads;
     for (unsigned job = 0; job < jobs; ++job)
@@ -1296,27 +1642,48 @@ int run(int argc, char** argv)
         if (code && !options.keepGoing)
             throw std::runtime_error("clang could not read every unit of the lesson (status " +
                                      std::to_string(code) + ")");
-    Verdicts verdicts;
-    for (auto& share : found)
-        for (auto& [where, byFunction] : share)
+    // A library's call made for lesson calls in several units: the lesson's
+    // sites of every unit.
+    const auto merged = [&](Verdicts Found::*part) {
+        Verdicts verdicts;
+        for (auto& share : found)
+            for (auto& [where, byFunction] : share.*part)
+                for (auto& [function, verdict] : byFunction) {
+                    auto [it, added] = verdicts[where].try_emplace(function, std::move(verdict));
+                    if (added)
+                        continue;
+                    auto* origins = it->second.getArray("instantiatedBy");
+                    const auto* more = verdict.getArray("instantiatedBy");
+                    if (!origins || !more)
+                        continue;
+                    std::set<std::string> all;
+                    for (const auto* list : {static_cast<const llvm::json::Array*>(origins), more})
+                        for (const auto& origin : *list)
+                            all.insert(origin.getAsString().getValueOr("").str());
+                    origins->clear();
+                    for (const auto& origin : all)
+                        origins->push_back(origin);
+                }
+        llvm::json::Object out;
+        for (auto& [where, byFunction] : verdicts) {
+            llvm::json::Object functions;
             for (auto& [function, verdict] : byFunction)
-                verdicts[where].try_emplace(function, std::move(verdict));
-
-    llvm::json::Object calls;
-    for (auto& [where, byFunction] : verdicts) {
-        llvm::json::Object functions;
-        for (auto& [function, verdict] : byFunction)
-            functions[function] = std::move(verdict);
-        calls[where] = std::move(functions);
-    }
+                functions[function] = std::move(verdict);
+            out[where] = std::move(functions);
+        }
+        return out;
+    };
+    auto calls = merged(&Found::calls);
+    auto library = merged(&Found::library);
     std::error_code code;
     const auto part = options.out + ".part";
     {
         llvm::raw_fd_ostream out(part, code);
         if (code)
             throw std::runtime_error(part + ": " + code.message());
-        out << llvm::formatv("{0:1}",
-                             llvm::json::Value(llvm::json::Object{{"calls", std::move(calls)}}))
+        out << llvm::formatv(
+                   "{0:1}", llvm::json::Value(llvm::json::Object{
+                                {"calls", std::move(calls)}, {"libraryCalls", std::move(library)}}))
             << "\n";
     }
     if ((code = llvm::sys::fs::rename(part, options.out)))
