@@ -14,12 +14,12 @@ import { lessonUnits, pool, recompile, run } from '../calls/lesson.mjs';
 const { values } = parseArgs({
   options: {
     ...Object.fromEntries(['source', 'build', 'commands', 'data', 'tool', 'resource-dir', 'nm', 'clang', 'work',
-                           'launcher']
+                           'launcher', 'dwarfdump']
                             .map((name) => [name, { type: 'string' }])),
     'cxx-library': { type: 'string', multiple: true },
   },
 });
-const { source, build, commands: buildCommands, data: dataFile, tool, nm, clang, work } = values;
+const { source, build, commands: buildCommands, data: dataFile, tool, nm, clang, work, dwarfdump } = values;
 const launch = values.launcher ? values.launcher.split('|') : [];
 mkdirSync(work, { recursive: true });
 const fixture = fileURLToPath(new URL('fixture/overloads.cpp', import.meta.url));
@@ -60,17 +60,17 @@ async function symbols(object, flags) {
 }
 
 // The diagnostics clang writes for a file: each error with the notes after it.
-async function diagnostics(file) {
-  const [compiler, args] = commandFor(file, null, clang);
-  const result = await run(compiler, args, { cwd: unit.directory, maxBuffer: 16 << 20 })
-    .then(() => ({ stderr: '' }), (error) => error);
+const diagnostics = (file) => diagnose(...commandFor(file, null, clang), unit.directory);
+async function diagnose(compiler, args, cwd) {
+  const result = await run(compiler, args, { cwd, maxBuffer: 16 << 20 }).then(() => ({ stderr: '' }), (error) => error);
   const errors = [];
   for (const line of result.stderr.split('\n')) {
-    const match = /^(.*?):(\d+):\d+: (error|note): (.*)$/.exec(line);
-    if (match?.[3] === 'error')
-      errors.push({ line: Number(match[2]), file: match[1], text: match[4], notes: [] });
+    const match = /^(.*?):(\d+):(\d+): (error|note): (.*)$/.exec(line);
+    const where = match && { file: match[1], line: Number(match[2]), column: Number(match[3]), text: match[5] };
+    if (match?.[4] === 'error')
+      errors.push({ ...where, notes: [] });
     else if (match && errors.length)
-      errors.at(-1).notes.push({ line: Number(match[2]), file: match[1], text: match[4] });
+      errors.at(-1).notes.push(where);
   }
   return errors;
 }
@@ -115,7 +115,18 @@ const cases = [
             clause: '[over.match.best]/2.8' } },
   { name: 'reversed', clause: null },
   { name: 'constructor', clause: '[over.match.best]/2.1, [over.ics.rank]',
-    without: '    Length(float metres);', then: 'ambiguous', deletedShows: 'winner' },
+    without: '    Length(float metres);', then: 'ambiguous', deletedShows: 'Length' },
+  // Without the exact match, a pointer conversion beats one to bool.
+  { name: 'implicit_conversion', clause: '[over.match.best]/2.1, [over.ics.rank]',
+    without: '    Label(const void* text);',
+    then: { winner: 'Label::Label(void const*)', signature: 'Label::Label(const void *)',
+            clause: '[over.match.best]/2.1, [over.ics.rank]' },
+    deletedShows: 'Label' },
+  // Without the exact match, a conversion beats the ellipsis.
+  { name: 'member', clause: '[over.match.best]/2.1, [over.ics.rank]', without: '    int add(...);',
+    then: { winner: 'Counter::add(double)', signature: 'Counter::add(double)',
+            clause: '[over.match.best]/2.1, [over.ics.rank]' } },
+  { name: 'constraint', clause: null },
 ];
 
 const fixtureObject = join(work, 'fixture.o');
@@ -156,14 +167,18 @@ for (const { name, clause, without, then, tied, deletedShows } of cases) {
     const { file, winner } = probe(name, 'deleted', deleted);
     const errors = await diagnostics(file);
     assert.equal(errors.length, 1, `${name}: ${JSON.stringify(errors)}`);
-    assert.match(errors[0].text, /call to deleted (function|constructor)|selected deleted operator/);
+    assert.match(errors[0].text,
+                 /call to deleted (member )?(function|constructor)|selected deleted operator|attempt to use a deleted function/);
     assert.equal(errors[0].line, lineOf(`// case ${name}`));
+    // A call of its own at the operand (a conversion put in) or the call's name.
+    const [site] = Object.keys(fixtureVerdicts).filter((s) => s.includes(`:${errors[0].line}:`));
+    assert.equal(Number(site.split(':').at(-1)), errors[0].column, site);
     const probeNotes = errors[0].notes;
-    if (deletedShows === 'winner') {
+    if (deletedShows) {
       // For a constructor clang 14 notes the deleted one alone: the others
       // are seen in the probe without the rule (below).
       assert.deepEqual(probeNotes.map((note) => [note.line, note.text]),
-                       [[winner, "'Length' has been explicitly marked deleted here"]]);
+                       [[winner, `'${deletedShows}' has been explicitly marked deleted here`]]);
       return;
     }
     const deletedNotes = probeNotes.filter((note) => note.line === winner && / has been explicitly deleted$/.test(note.text));
@@ -242,6 +257,43 @@ test("the fixture's deduction failure and conversions, in clang's words", () => 
   assert.deepEqual(reversed.conversions.map((c) => [c.argument, c.parameter, c.from]),
                    [[0, 1, 'int'], [1, 0, 'const Meters']]);
   assert.equal(winnerOf(verdictOf(fixtureVerdicts, 'rewritten'))[0].rewritten, true);
+});
+
+// Each case's winner as the learner is told it: what kind of function, and
+// what it is when the call did not name it itself (a conversion put in, an
+// operator rewritten).
+test("the fixture's kinds: each case's winner", () => {
+  const kinds = {
+    user_defined: 'plain function', derived_to_base: 'plain function', deduction_failure: 'plain function',
+    partial_ordering: "instantiation of the lesson's template", plain_over_template: 'plain function',
+    rewritten: 'rewritten operator', reversed: 'rewritten operator', constructor: 'member function',
+    implicit_conversion: 'implicit conversion', member: 'member function', constraint: 'plain function',
+  };
+  assert.deepEqual(Object.keys(kinds).sort(), cases.map((c) => c.name).sort());
+  for (const [name, kind] of Object.entries(kinds)) {
+    const verdict = verdictOf(fixtureVerdicts, name);
+    assert.equal(verdict.called.kindExact, kind, name);
+    assert.equal(winnerOf(verdict)[0].function.kindExact, kind, name);
+  }
+  // A template that deduction could not specialise, named with its own
+  // parameters as clang's note names them.
+  const failed = verdictOf(fixtureVerdicts, 'deduction_failure').candidates.find((c) => !c.viable);
+  assert.equal(failed.function.kindExact, "the lesson's template");
+  assert.equal(failed.function.shortSignature, 'maximum(const T &, const T &)');
+});
+
+test("the fixture's constraint: each one as clang checked it, in clang's words", async () => {
+  const verdict = verdictOf(fixtureVerdicts, 'constraint');
+  const template = verdict.candidates.find((c) => c.function.kind === 'template');
+  assert.equal(template.constraints.satisfied, false);
+  assert.deepEqual(template.constraints.checked, ['halvable<T>']);
+  assert.deepEqual(template.constraints.unsatisfied, [{ constraint: 'halvable<T>', substituted: 'halvable<int>' }]);
+  // The probe with the winner deleted: clang's notes after its "constraints
+  // not satisfied" note on the template are the reasons.
+  const [error] = await diagnostics(probe('constraint', 'deleted', deleted).file);
+  const at = error.notes.findIndex((note) => /constraints not satisfied/.test(note.text));
+  assert.ok(at >= 0, JSON.stringify(error.notes));
+  assert.deepEqual(template.constraints.notes, error.notes.slice(at + 1).map((note) => note.text));
 });
 
 // The lesson: its units compiled again unoptimised (nothing inlined away),

@@ -33,6 +33,7 @@
 #include <clang/AST/ExprCXX.h>
 #include <clang/AST/GlobalDecl.h>
 #include <clang/AST/Mangle.h>
+#include <clang/AST/QualTypeNames.h>
 #include <clang/AST/RecursiveASTVisitor.h>
 #include <clang/Basic/Diagnostic.h>
 #include <clang/Basic/SourceManager.h>
@@ -320,7 +321,13 @@ public:
         return type;
     }
 
-    std::string shortType(QualType type) const { return resugar(type).getAsString(reading); }
+    // Each name in it with its scope, as written where the library wrote
+    // basic_ostream<...> inside namespace std: a type that reads the same
+    // anywhere.
+    std::string shortType(QualType type) const
+    {
+        return TypeName::getFullyQualifiedName(resugar(type), context, reading);
+    }
     std::string fullType(QualType type) const { return type.getCanonicalType().getAsString(full); }
 
     // The name for reading: clang's printing with the reading policy, the
