@@ -9,7 +9,7 @@ import { basename, join, relative, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import { test } from 'node:test';
-import { lessonUnits, pool, recompile, run } from '../calls/lesson.mjs';
+import { lessonFile, lessonUnits, pool, recompile, run } from '../calls/lesson.mjs';
 
 const { values } = parseArgs({
   options: {
@@ -296,16 +296,92 @@ test("the fixture's constraint: each one as clang checked it, in clang's words",
   assert.deepEqual(template.constraints.notes, error.notes.slice(at + 1).map((note) => note.text));
 });
 
+// Each function that an object's debug information declares, by its symbol:
+// whether the compiler put it in a class, whether it has template parameters
+// of its own, and where it says it is declared (for a specialisation, its
+// template or, explicit, its own declaration).
+async function declarations(object) {
+  const { stdout } = await run(dwarfdump, ['--debug-info', object], { maxBuffer: 1 << 30 });
+  const entries = new Map();
+  const open = [];
+  let entry = null;
+  for (const line of stdout.split('\n')) {
+    const tag = /^0x([0-9a-f]+):( +)(\w+)/.exec(line);
+    if (tag) {
+      while (open.length && open.at(-1).indent >= tag[2].length)
+        open.pop();
+      entry = tag[3] === 'NULL' ? null : { tag: tag[3], parent: open.at(-1)?.entry, attributes: {} };
+      if (entry) {
+        entries.set(Number.parseInt(tag[1], 16), entry);
+        open.push({ indent: tag[2].length, entry });
+        if (/template_(type|value)_param|GNU_template_(parameter_pack|template_param)/.test(entry.tag) && entry.parent)
+          entry.parent.templated = true;
+      }
+      continue;
+    }
+    const attribute = /^\s+(DW_AT_\w+)\s+\((.*)\)$/.exec(line);
+    if (attribute && entry)
+      entry.attributes[attribute[1]] = attribute[2].replace(/^"(.*)"$/, '$1');
+  }
+  // A definition out of its class or namespace names its declaration (a
+  // constructor's, its abstract one first).
+  const declarationOf = (found) => {
+    const named = found.attributes.DW_AT_specification ?? found.attributes.DW_AT_abstract_origin;
+    const declaration = named && entries.get(Number.parseInt(named, 16));
+    if (!declaration)
+      return found;
+    declaration.templated ||= found.templated;
+    return declarationOf(declaration);
+  };
+  const out = new Map();
+  for (const entry of entries.values()) {
+    // A function of internal linkage has no symbol there: its name.
+    const symbol = entry.attributes.DW_AT_linkage_name ??
+      (entry.attributes.DW_AT_declaration && `name ${entry.attributes.DW_AT_name}`);
+    if (entry.tag !== 'DW_TAG_subprogram' || !symbol)
+      continue;
+    const found = declarationOf(entry);
+    let scope = found.parent;
+    while (scope && scope.tag === 'DW_TAG_lexical_block')
+      scope = scope.parent;
+    const member = /DW_TAG_(class|structure|union)_type/.test(scope?.tag ?? '');
+    // A specialisation is named with its template arguments ("f<int>", and
+    // "basic_string<>" where an unnamed parameter has no entry of its own).
+    const name = found.attributes.DW_AT_name ?? '';
+    const templated = Boolean(found.templated) ||
+      /<.*>$/.test(name.replace(/^operator(<=>|<<=|>>=|->\*|<<|>>|<=|>=|->|[<>])?/, ''));
+    const declared = { member, templated, name,
+                       className: member ? scope.attributes.DW_AT_name ?? '' : null,
+                       file: found.attributes.DW_AT_decl_file, line: Number(found.attributes.DW_AT_decl_line) };
+    // Overloads of one name say nothing by their name.
+    out.set(symbol, out.has(symbol) && symbol.startsWith('name ') ? null : declared);
+    // A constructor that makes a complete object is the one that makes a
+    // base (C1 an alias of C2), which is the one described.
+    const complete = symbol.replace(/C2(?=[EI][^]*$)/, 'C1');
+    if (complete !== symbol)
+      out.set(complete, declared);
+  }
+  return out;
+}
+
 // The lesson: its units compiled again unoptimised (nothing inlined away),
-// through the build's compiler cache, and every symbol of their objects read.
-const lesson = JSON.parse(readFileSync(dataFile, 'utf8')).calls;
-const lessonSymbols = new Set((await pool(lessonUnits(source, build, buildCommands).map((u, i) => async () => {
+// with debug information, through the build's compiler cache, and every
+// symbol and declaration of their objects read.
+const lessonData = JSON.parse(readFileSync(dataFile, 'utf8'));
+const lesson = lessonData.calls;
+const units = lessonUnits(source, build, buildCommands);
+const compiled = await pool(units.map((u, i) => async () => {
   const object = join(work, `lesson-${i}.o`);
-  const [compiler, args] = recompile(u, u.file, object, ['-O0']);
+  const [compiler, args] = recompile(u, u.file, object, ['-O0', '-g']);
   const [program, ...words] = [...launch, compiler, ...args];
   await run(program, words, { cwd: u.directory, maxBuffer: 64 << 20 });
-  return symbols(object, []);
-}))).flat());
+  const { stdout } = await run(nm, [object], { maxBuffer: 64 << 20 });
+  const local = stdout.split('\n').map((line) => /^[0-9a-f]+ t (_Z\S+)$/.exec(line)?.[1]).filter(Boolean);
+  return { symbols: await symbols(object, []), declared: await declarations(object), local };
+}));
+const localSymbols = new Set(compiled.flatMap((c) => c.local));
+const lessonSymbols = new Set(compiled.flatMap((c) => c.symbols));
+const debug = new Map(compiled.flatMap((c) => [...c.declared]));
 
 test('the lesson: every call is resolved again as the parse resolved it, to a function its objects reference', () => {
   let count = 0;
@@ -340,4 +416,73 @@ test('the lesson: is_less in selection_sort<const char *>, three candidates and 
   const symbolOf = (c) => c.function.symbol;
   for (const candidate of verdict.candidates)
     assert.equal(lessonSymbols.has(symbolOf(candidate)), Boolean(candidate.best), candidate.function.signature);
+});
+
+// Every function object of a verdict: the called one, the candidates' and
+// the conversions' own.
+function* functionsOf(verdict) {
+  yield { function: verdict.called, called: true };
+  for (const candidate of verdict.candidates) {
+    yield { function: candidate.function, called: false };
+    for (const conversion of candidate.conversions)
+      if (conversion.by)
+        yield { function: conversion.by, called: false };
+  }
+}
+const everyVerdict = () => [lesson, lessonData.libraryCalls].flatMap((calls) =>
+  Object.entries(calls).flatMap(([site, byFunction]) => Object.values(byFunction).map((verdict) => ({ site, verdict }))));
+const textOf = (file) => readFileSync(lessonFile(source, file) ? join(source, lessonFile(source, file)) : file, 'utf8');
+
+test("the lesson: each function's kind as the compiler's debug information declares it", () => {
+  // An explicit specialisation is declared where "template <>" stands; an
+  // instantiation where its template is.
+  const explicit = (found) => textOf(found.file).split('\n').slice(Math.max(0, found.line - 2), found.line)
+    .some((line) => /template\s*<>/.test(line));
+  const bare = (name) => name.replace(/<.*$/, '');
+  const expected = {
+    'plain function': (d) => !d.member && !d.templated,
+    'member function': (d) => d.member && !d.templated,
+    "instantiation of the lesson's template": (d) => d.templated && lessonFile(source, d.file) && !explicit(d),
+    'specialisation of a library template': (d) => d.templated && !lessonFile(source, d.file),
+    'explicit specialisation': (d) => d.templated && explicit(d),
+    // A converting constructor or a conversion function.
+    'implicit conversion': (d) => d.member && (bare(d.name) === bare(d.className) || d.name.startsWith('operator ')),
+    // The operator is another than the one written (below).
+    'rewritten operator': (d) => d.name.startsWith('operator'),
+  };
+  const checked = new Map();
+  const missing = new Set();
+  for (const { site, verdict } of everyVerdict())
+    for (const { function: f, called } of functionsOf(verdict)) {
+      if (!f.symbol)
+        continue;
+      const found = localSymbols.has(f.symbol) ? debug.get(`name ${f.shortName.replace(/^.*::/, '')}`)
+                                                : debug.get(f.symbol);
+      if (!found) {
+        // (A defaulted constructor that is compiled to no function has no
+        // symbol to find it by.)
+        if (called && !f.defaulted)
+          missing.add(`${site}: ${f.signature}`);
+        continue;
+      }
+      assert.ok(expected[f.kindExact]?.(found), `${site}: ${f.signature} is no ${f.kindExact}: ${JSON.stringify(found)}`);
+      checked.set(f.kindExact, (checked.get(f.kindExact) ?? 0) + 1);
+    }
+  assert.deepEqual([...missing], [], 'called functions the debug information does not declare');
+  assert.deepEqual([...checked.keys()].sort(), Object.keys(expected).sort(), 'a kind the lesson has no function of');
+});
+
+test('the lesson: an operator is rewritten exactly where the operator written is not the one called', () => {
+  let rewritten = 0;
+  for (const [site, byFunction] of Object.entries(lesson))
+    for (const verdict of Object.values(byFunction).filter((v) => v.form === 'operator')) {
+      const [file, line, column] = site.split(':');
+      const written = /^(<=>|==|!=|<=|>=|<<|>>|\+\+|--|[-+*\/<>])/.exec(textOf(file).split('\n')[line - 1].slice(column - 1))?.[1];
+      assert.ok(written, site);
+      const [best] = winnerOf(verdict);
+      const other = !verdict.called.name.endsWith(`operator${written}`) && !verdict.called.name.includes(`operator${written}<`);
+      assert.equal(verdict.called.kindExact === 'rewritten operator', other || Boolean(best.reversed), site);
+      rewritten += verdict.called.kindExact === 'rewritten operator';
+    }
+  assert.ok(rewritten > 0);
 });
