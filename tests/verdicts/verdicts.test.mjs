@@ -4,8 +4,8 @@
 // references. First a fixture of the cases the lesson does not have
 // (fixture/overloads.cpp), then the lesson itself (lesson-verdicts.json).
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { basename, join, relative, sep } from 'node:path';
+import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { basename, dirname, join, relative, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import { test } from 'node:test';
@@ -485,4 +485,76 @@ test('the lesson: an operator is rewritten exactly where the operator written is
       rewritten += verdict.called.kindExact === 'rewritten operator';
     }
   assert.ok(rewritten > 0);
+});
+
+// Clang's diagnostics on a lesson unit that reads the headers given (path in
+// the tree: text) from a probe folder in place of the tree's.
+async function withHeaders(name, u, headers, flags = []) {
+  const folder = join(work, `headers-${name}`);
+  for (const [path, text] of Object.entries(headers)) {
+    mkdirSync(dirname(join(folder, path)), { recursive: true });
+    writeFileSync(join(folder, path), text);
+  }
+  const [, args] = recompile(u, u.file, '/dev/null', ['-O0']);
+  const check = args.filter((arg) => arg !== '-c' && arg !== '-o' && arg !== '/dev/null' && arg !== u.file);
+  return diagnose(clang, ['-I', folder, ...check, '-fsyntax-only', '-fno-caret-diagnostics', '-fno-color-diagnostics',
+                          ...flags, u.file], u.directory);
+}
+const unitOf = (file) => units.find((u) => lessonFile(source, u.file) === file);
+const lessonSite = (where) => `${lessonFile(source, where.file)}:${where.line}:${where.column}`;
+
+test("the lesson: the library's calls back into it, where clang warns of them once they are deprecated", async () => {
+  // Each function that the library calls, marked deprecated in a copy of its
+  // header: clang then warns at each call (an error here), and its notes
+  // lead back through the instantiations to the lesson's call.
+  const called = Object.entries(lessonData.libraryCalls).flatMap(([site, byFunction]) =>
+    Object.values(byFunction).map((verdict) => ({ site, verdict })));
+  assert.ok(called.length > 0, 'no call of the library into the lesson');
+  const marked = new Map();
+  for (const { verdict } of called) {
+    const [file, line] = verdict.called.declared.split(':');
+    marked.set(file, new Set([...(marked.get(file) ?? []), Number(line)]));
+  }
+  const headers = Object.fromEntries([...marked].map(([file, lines]) => [file, readFileSync(join(source, file), 'utf8')
+    .split('\n').map((text, i) => (lines.has(i + 1) ? `[[deprecated]] ${text}` : text)).join('\n')]));
+  const origins = new Set(called.flatMap(({ verdict }) => verdict.instantiatedBy.map((site) => site.split(':')[0])));
+  const errors = (await Promise.all([...origins].map((file) => withHeaders('deprecated', unitOf(file), headers,
+    ['-Wno-everything', '-Wdeprecated-declarations', '-Wsystem-headers', '-Werror=deprecated-declarations']))))
+    .flat().filter((error) => / is deprecated/.test(error.text));
+  const folder = join(work, 'headers-deprecated');
+  const seen = errors.map((error) => {
+    const [note] = error.notes.filter((n) => /marked deprecated here/.test(n.text));
+    return `${error.file}:${error.line}:${error.column} ${relative(folder, note.file)}:${note.line}`;
+  });
+  assert.deepEqual([...new Set(seen)].sort(),
+                   called.map(({ site, verdict }) => `${site} ${verdict.called.declared.split(':').slice(0, 2).join(':')}`).sort());
+  for (const [i, error] of errors.entries()) {
+    const { verdict } = called.find(({ site, verdict: v }) =>
+      `${site} ${v.called.declared.split(':').slice(0, 2).join(':')}` === seen[i]);
+    const requested = error.notes.filter((n) => /requested here/.test(n.text) && lessonFile(source, n.file)).map(lessonSite);
+    assert.ok(requested.length > 0, JSON.stringify(error));
+    for (const site of requested)
+      assert.ok(verdict.instantiatedBy.includes(site), `${site} not in ${verdict.instantiatedBy}`);
+  }
+  // And each lesson call that made one is a call of the library's template.
+  for (const { verdict } of called)
+    for (const site of verdict.instantiatedBy)
+      assert.ok(Object.values(lesson[site]).some((v) => v.called.kindExact === 'specialisation of a library template'), site);
+});
+
+test("the lesson: AnsiString(const char *) is put in exactly where clang, with it explicit, finds no conversion", async () => {
+  // The layer's headers copied, so that they include the copy of this one.
+  const layer = join(source, 'platform/include');
+  const headers = Object.fromEntries(readdirSync(layer).filter((name) => name.endsWith('.h'))
+    .map((name) => [name, readFileSync(join(layer, name), 'utf8')]));
+  const text = headers['AnsiString.h'];
+  headers['AnsiString.h'] = text.replace(/^(\s*)(AnsiString\(const char\* text\);)$/m, '$1explicit $2');
+  assert.notEqual(headers['AnsiString.h'], text);
+  const errors = (await pool(units.map((u) => () => withHeaders('explicit', u, headers))))
+    .flat().filter((error) => lessonFile(source, error.file));
+  const conversions = Object.entries(lesson).filter(([, byFunction]) => Object.values(byFunction).some((v) =>
+    v.form === 'implicit conversion' && v.called.signature === 'AnsiString::AnsiString(const char *)'));
+  assert.ok(conversions.length > 0);
+  assert.deepEqual([...new Set(errors.map((e) => `${lessonFile(source, e.file)}:${e.line}`))].sort(),
+                   conversions.map(([site]) => site.split(':').slice(0, 2).join(':')).sort());
 });
