@@ -127,6 +127,11 @@ const cases = [
     then: { winner: 'Counter::add(double)', signature: 'Counter::add(double)',
             clause: '[over.match.best]/2.1, [over.ics.rank]' } },
   { name: 'constraint', clause: null },
+  // Braces: the initializer-list constructor alone in the first phase;
+  // without it, the second phase's best.
+  { name: 'list_initialisation', clause: null, without: '    Area(long square_metres);',
+    then: { winner: 'Area::Area(int)', signature: 'Area::Area(int)', clause: '[over.match.best]/2.1, [over.ics.rank]' },
+    deletedShows: 'Area' },
 ];
 
 const fixtureObject = join(work, 'fixture.o');
@@ -194,12 +199,14 @@ for (const { name, clause, without, then, tied, deletedShows } of cases) {
     const losers = verdict.candidates.filter((c) => c.viable && !c.best);
     if (clause === null) {
       assert.deepEqual(losers, [], `${name}: a viable loser`);
-      return;
-    }
-    assert.ok(losers.length > 0, `${name}: no viable loser`);
-    for (const loser of losers) {
-      assert.equal(loser.lostBecause.clause, clause, `${name}: ${JSON.stringify(loser.lostBecause)}`);
-      assert.equal(loser.lostBecause.clangPrefersWinner, true);
+      if (!without)
+        return;
+    } else {
+      assert.ok(losers.length > 0, `${name}: no viable loser`);
+      for (const loser of losers) {
+        assert.equal(loser.lostBecause.clause, clause, `${name}: ${JSON.stringify(loser.lostBecause)}`);
+        assert.equal(loser.lostBecause.clangPrefersWinner, true);
+      }
     }
     const { file } = probe(name, 'without', () => without);
     if (then === 'ambiguous') {
@@ -268,6 +275,7 @@ test("the fixture's kinds: each case's winner", () => {
     partial_ordering: "instantiation of the lesson's template", plain_over_template: 'plain function',
     rewritten: 'rewritten operator', reversed: 'rewritten operator', constructor: 'member function',
     implicit_conversion: 'implicit conversion', member: 'member function', constraint: 'plain function',
+    list_initialisation: 'member function',
   };
   assert.deepEqual(Object.keys(kinds).sort(), cases.map((c) => c.name).sort());
   for (const [name, kind] of Object.entries(kinds)) {

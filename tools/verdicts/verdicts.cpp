@@ -1125,7 +1125,7 @@ public:
     // initialisation done again by clang's InitializationSequence, which
     // keeps the candidate set it resolved the constructor with. Variables
     // initialised with parentheses or with =, and T(...) as an expression;
-    // braces are left out (their list initialisation has phases of its own).
+    // braces in listConstruction.
     void construction(CXXConstructExpr* construct, const InitializedEntity& entity,
                       const InitializationKind& kind, SourceLocation location, FunctionDecl* caller)
     {
@@ -1140,21 +1140,64 @@ public:
                        location, caller);
     }
 
-    // called is null for an initialisation that does not compile.
+    // A list initialisation ({...}) that calls a constructor: the braces'
+    // elements as written, in a list of their own, initialise the object
+    // again, and clang's InitializationSequence resolves it in its phases
+    // (initializer-list constructors first). What it keeps is the set of the
+    // phase that chose.
+    void listConstruction(CXXConstructExpr* construct, const InitializedEntity& entity, bool direct,
+                          SourceLocation location, FunctionDecl* caller)
+    {
+        // The phase that chose may have had one candidate (the class's one
+        // initializer-list constructor) where the class has more.
+        const auto braces = construct->getParenOrBraceRange();
+        const auto ctors = construct->getConstructor()->getParent()->ctors();
+        if (braces.isInvalid() || std::distance(ctors.begin(), ctors.end()) < 2)
+            return;
+        llvm::SmallVector<Expr*, 4> elements;
+        for (auto* arg : construct->arguments()) {
+            if (isa<CXXDefaultArgExpr>(arg))
+                continue;
+            // {a, b} as one std::initializer_list argument: its elements.
+            if (auto* list = dyn_cast<CXXStdInitializerListExpr>(arg->IgnoreImplicit());
+                list && construct->isStdInitListInitialization()) {
+                if (auto* inits = dyn_cast<InitListExpr>(list->getSubExpr()->IgnoreImplicit()))
+                    for (auto* init : inits->inits())
+                        elements.push_back(asWritten(init));
+                continue;
+            }
+            elements.push_back(asWritten(arg));
+        }
+        auto* braced =
+            new (context) InitListExpr(context, braces.getBegin(), elements, braces.getEnd());
+        // As the parser makes one: of no type until it initialises something.
+        braced->setType(context.VoidTy);
+        Expr* list[] = {braced};
+        initialization(construct->getConstructor(), construct->getType(), list, entity,
+                       direct ? InitializationKind::CreateDirectList(location, braces.getBegin(),
+                                                                     braces.getEnd())
+                              : InitializationKind::CreateCopy(location, braces.getBegin()),
+                       location, caller, elements, "list initialisation");
+    }
+
+    // called is null for an initialisation that does not compile. shown:
+    // the arguments that the candidates' conversions are for, when they are
+    // not args themselves (a list's elements).
     void initialization(const FunctionDecl* called, QualType type,
                         llvm::MutableArrayRef<Expr*> args, const InitializedEntity& entity,
                         const InitializationKind& kind, SourceLocation location,
-                        FunctionDecl* caller)
+                        FunctionDecl* caller, llvm::ArrayRef<Expr*> shown = {},
+                        llvm::StringRef form = "construction")
     {
         Sema::ContextRAII inCaller(sema, caller);
         InitializationSequence sequence(sema, entity, kind, args);
         auto& set = sequence.getFailedCandidateSet();
         if (set.empty())
             return;
-        report(set, args, called,
+        report(set, shown.empty() ? llvm::ArrayRef<Expr*>(args) : shown, called,
                llvm::json::Object{{"name", typeName(type)},
                                   {"type", called ? typeName(called->getType()) : ""}},
-               caller, location, "", llvm::json::Object{{"form", "construction"}});
+               caller, location, "", llvm::json::Object{{"form", form}});
     }
 
     // The operand copy-initialises a temporary of the type, as the parse's
@@ -1321,8 +1364,13 @@ public:
             return true;
         auto* constructor = construct->getConstructor();
         unit.calledFrom(constructor, caller, construct->getLocation());
-        if (done.count(construct) || isa<CXXTemporaryObjectExpr>(construct) ||
-            construct->getParenOrBraceRange().isValid() || construct->getNumArgs() < 1 ||
+        if (done.count(construct) || isa<CXXTemporaryObjectExpr>(construct))
+            return true;
+        if (construct->isListInitialization()) {
+            element(construct);
+            return true;
+        }
+        if (construct->getParenOrBraceRange().isValid() || construct->getNumArgs() < 1 ||
             construct->isListInitialization() || constructor->isCopyOrMoveConstructor() ||
             isa<CXXDefaultArgExpr>(construct->getArg(0)))
             return true;
@@ -1339,6 +1387,21 @@ public:
         auto* function = dyn_cast_or_null<FunctionDecl>(cast->getConversionFunction());
         if (auto* member = dyn_cast<CXXMemberCallExpr>(cast->getSubExpr()->IgnoreImplicit()))
             conversion(function, cast->getType(), member->getImplicitObjectArgument());
+        return true;
+    }
+
+    // The elements of a list as written are lists themselves: the
+    // constructors that initialise them are in the list's semantic form,
+    // which the traversal does not visit.
+    bool VisitInitListExpr(InitListExpr* list)
+    {
+        if (caller && !caller->isDependentContext() && list->isSyntacticForm() &&
+            list->getSemanticForm())
+            for (auto* init : list->getSemanticForm()->inits())
+                if (auto* construct =
+                        dyn_cast_or_null<CXXConstructExpr>(init ? init->IgnoreImplicit() : nullptr);
+                    construct && construct->isListInitialization())
+                    element(construct);
         return true;
     }
 
@@ -1378,7 +1441,12 @@ public:
             return true;
         done.insert(construct);
         const auto entity = InitializedEntity::InitializeVariable(var);
-        if (var->getInitStyle() == VarDecl::CallInit) {
+        if (construct->isListInitialization()) {
+            later([=, this, caller = caller]() mutable {
+                unit.listConstruction(construct, entity, var->getInitStyle() == VarDecl::ListInit,
+                                      var->getLocation(), caller);
+            });
+        } else if (var->getInitStyle() == VarDecl::CallInit) {
             const auto parens = construct->getParenOrBraceRange();
             later([=, this, caller = caller]() mutable {
                 unit.construction(construct, entity,
@@ -1446,8 +1514,17 @@ private:
 
     void temporary(CXXConstructExpr* construct, Expr* written)
     {
-        if (caller && !caller->isDependentContext() && !construct->isListInitialization() &&
-            !unit.lessonFile(written->getBeginLoc()).empty())
+        done.insert(construct);
+        if (!caller || caller->isDependentContext() ||
+            unit.lessonFile(written->getBeginLoc()).empty())
+            return;
+        if (construct->isListInitialization())
+            later([=, this, caller = caller]() mutable {
+                unit.listConstruction(construct,
+                                      InitializedEntity::InitializeTemporary(written->getType()),
+                                      true, written->getBeginLoc(), caller);
+            });
+        else
             later([=, this, caller = caller]() mutable {
                 unit.construction(
                     construct, InitializedEntity::InitializeTemporary(written->getType()),
@@ -1459,6 +1536,21 @@ private:
     // What a verdict asks clang may add specialisations to the templates
     // being traversed: the calls are read once the traversal is done.
     template <class F> void later(F task) { work.emplace_back(std::move(task)); }
+
+    // {...} that copy-initialises an element or an argument: where the
+    // brace is.
+    void element(CXXConstructExpr* construct)
+    {
+        const auto location = construct->getParenOrBraceRange().getBegin();
+        if (!caller || caller->isDependentContext() || !done.insert(construct).second ||
+            unit.lessonFile(location).empty())
+            return;
+        later([=, this, caller = caller]() mutable {
+            unit.listConstruction(construct,
+                                  InitializedEntity::InitializeTemporary(construct->getType()),
+                                  false, location, caller);
+        });
+    }
 
     void conversion(const FunctionDecl* function, QualType type, Expr* operand)
     {
