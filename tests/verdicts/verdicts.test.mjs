@@ -192,6 +192,13 @@ for (const { name, clause, without, then, tied, deletedShows } of cases) {
     const expected = verdict.candidates.flatMap((c) => c.notes);
     const found = probeNotes.map((note) => note.text.replace(/ has been explicitly deleted$/, ''));
     assert.deepEqual(found.sort(), expected.sort());
+    // A conversion that fails, with its types as clang's note names them
+    // (the note names one of the candidate's).
+    for (const candidate of verdict.candidates.filter((c) => c.failure === 'bad conversion')) {
+      const bad = candidate.conversions.filter((c) => c.kind === 'bad');
+      assert.ok(bad.some((c) => found.some((note) => note.includes(`from '${c.fromShort}' to '${c.toShort}'`))),
+                `${name}: ${JSON.stringify(bad)}`);
+    }
   });
 
   test(`the fixture's ${name}: the rule that decided, and the compiler without it`, async () => {
@@ -565,4 +572,38 @@ test("the lesson: AnsiString(const char *) is put in exactly where clang, with i
   assert.ok(conversions.length > 0);
   assert.deepEqual([...new Set(errors.map((e) => `${lessonFile(source, e.file)}:${e.line}`))].sort(),
                    conversions.map(([site]) => site.split(':').slice(0, 2).join(':')).sort());
+});
+
+test("the lesson: each type's name for reading is the same type as its full name, as clang compiles them", async () => {
+  // Appended to a copy of each unit, where the lesson's names are declared:
+  // the arguments' types and the called functions' template arguments.
+  const pairs = new Map();
+  for (const [site, byFunction] of Object.entries(lesson)) {
+    const file = site.split(':')[0];
+    if (!file.endsWith('.cpp'))
+      continue;
+    for (const verdict of Object.values(byFunction)) {
+      const found = pairs.get(file) ?? new Set();
+      for (const argument of verdict.arguments)
+        found.add(JSON.stringify([argument.typeShort, argument.typeFull]));
+      for (const argument of verdict.called.templateArguments ?? [])
+        if (argument.argumentFull)
+          found.add(JSON.stringify([argument.argumentShort, argument.argumentFull]));
+      pairs.set(file, found);
+    }
+  }
+  let differ = 0;
+  const errors = await pool([...pairs].map(([file, found]) => async () => {
+    const checks = [...found].map((pair) => JSON.parse(pair)).filter(([short, full]) => short !== full);
+    differ += checks.length;
+    const copy = join(work, `names-${basename(file)}`);
+    writeFileSync(copy, [readFileSync(join(source, file), 'utf8'), '#include <type_traits>',
+                         ...checks.map(([short, full]) => `static_assert(std::is_same_v<${short}, ${full}>);`)].join('\n'));
+    const u = unitOf(file);
+    const [, args] = recompile(u, copy, '/dev/null', ['-O0']);
+    return diagnose(clang, [...args.filter((arg) => arg !== '-c' && arg !== '-o' && arg !== '/dev/null' && arg !== copy),
+                            '-fsyntax-only', '-fno-caret-diagnostics', '-fno-color-diagnostics', copy], u.directory);
+  }));
+  assert.deepEqual(errors.flat(), []);
+  assert.ok(differ > 0, 'no name for reading differs from the full one');
 });

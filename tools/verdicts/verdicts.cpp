@@ -33,7 +33,6 @@
 #include <clang/AST/ExprCXX.h>
 #include <clang/AST/GlobalDecl.h>
 #include <clang/AST/Mangle.h>
-#include <clang/AST/QualTypeNames.h>
 #include <clang/AST/RecursiveASTVisitor.h>
 #include <clang/Basic/Diagnostic.h>
 #include <clang/Basic/SourceManager.h>
@@ -321,43 +320,67 @@ public:
         return type;
     }
 
-    // Each name in it with its scope, as written where the library wrote
-    // basic_ostream<...> inside namespace std: a type that reads the same
-    // anywhere.
+    // A typedef's or alias's name kept (std::string, std::vector<int>::iterator,
+    // each printed with its whole scope), anything else as clang names the
+    // type itself (std::basic_ostream<char> where the library wrote
+    // basic_ostream<_CharT, _Traits> inside namespace std): a name that reads
+    // the same anywhere.
+    QualType readable(QualType type) const
+    {
+        const auto qualifiers = type.getLocalQualifiers();
+        const auto* bare = type.getTypePtr();
+        QualType out;
+        if (const auto* reference = dyn_cast<LValueReferenceType>(bare))
+            out = context.getLValueReferenceType(readable(reference->getPointeeTypeAsWritten()));
+        else if (const auto* reference = dyn_cast<RValueReferenceType>(bare))
+            out = context.getRValueReferenceType(readable(reference->getPointeeTypeAsWritten()));
+        else if (const auto* pointer = dyn_cast<PointerType>(bare))
+            out = context.getPointerType(readable(pointer->getPointeeType()));
+        else if (const auto* elaborated = dyn_cast<ElaboratedType>(bare))
+            out = readable(elaborated->getNamedType());
+        else if (isa<TypedefType>(bare) || bare->isDependentType())
+            return type;
+        else
+            return type.getCanonicalType();
+        return context.getQualifiedType(out, qualifiers);
+    }
+
     std::string shortType(QualType type) const
     {
-        return TypeName::getFullyQualifiedName(resugar(type), context, reading);
+        return readable(resugar(type)).getAsString(reading);
     }
     std::string fullType(QualType type) const { return type.getCanonicalType().getAsString(full); }
 
     // The name for reading: clang's printing with the reading policy, the
     // template arguments as the call wrote them where it did, else with the
     // operands' spelling of the same type.
+    llvm::SmallVector<TemplateArgument, 4> speltArguments(const TemplateArgumentList& args) const
+    {
+        llvm::SmallVector<TemplateArgument, 4> spelt;
+        for (unsigned i = 0; i < args.size(); ++i) {
+            const auto& arg = args.get(i);
+            const auto* written =
+                i < sugarTemplateArgs.size() ? &sugarTemplateArgs[i].getArgument() : nullptr;
+            if (written && (written->structurallyEquals(arg) ||
+                            (written->getKind() == TemplateArgument::Type &&
+                             arg.getKind() == TemplateArgument::Type &&
+                             context.hasSameType(written->getAsType(), arg.getAsType()))))
+                spelt.push_back(*written);
+            else if (arg.getKind() == TemplateArgument::Type)
+                spelt.push_back(TemplateArgument(readable(resugar(arg.getAsType()))));
+            else
+                spelt.push_back(arg);
+        }
+        return spelt;
+    }
+
     std::string shortName(const FunctionDecl* function) const
     {
         std::string text;
         llvm::raw_string_ostream out(text);
         function->printQualifiedName(out, reading);
-        if (const auto* args = function->getTemplateSpecializationArgs()) {
-            llvm::SmallVector<TemplateArgument, 4> spelt;
-            for (unsigned i = 0; i < args->size(); ++i) {
-                const auto& arg = args->get(i);
-                if (i < sugarTemplateArgs.size() &&
-                    sugarTemplateArgs[i].getArgument().structurallyEquals(arg))
-                    spelt.push_back(sugarTemplateArgs[i].getArgument());
-                else if (i < sugarTemplateArgs.size() &&
-                         sugarTemplateArgs[i].getArgument().getKind() == TemplateArgument::Type &&
-                         arg.getKind() == TemplateArgument::Type &&
-                         context.hasSameType(sugarTemplateArgs[i].getArgument().getAsType(),
-                                             arg.getAsType()))
-                    spelt.push_back(sugarTemplateArgs[i].getArgument());
-                else if (arg.getKind() == TemplateArgument::Type)
-                    spelt.push_back(TemplateArgument(resugar(arg.getAsType())));
-                else
-                    spelt.push_back(arg);
-            }
-            printTemplateArgumentList(out, spelt, reading);
-        }
+        if (const auto* args = function->getTemplateSpecializationArgs())
+            printTemplateArgumentList(out, speltArguments(*args), reading);
         return out.str();
     }
 
@@ -424,13 +447,19 @@ public:
             out["defaulted"] = true;
         if (const auto* args = function->getTemplateSpecializationArgs()) {
             const auto* params = function->getPrimaryTemplate()->getTemplateParameters();
+            const auto spelt = speltArguments(*args);
             llvm::json::Array deduced;
             for (unsigned i = 0; i < args->size() && i < params->size(); ++i) {
-                std::string value;
-                llvm::raw_string_ostream text(value);
+                std::string value, reads;
+                llvm::raw_string_ostream text(value), shortText(reads);
                 args->get(i).print(policy, text, true);
-                deduced.push_back(llvm::json::Object{
-                    {"parameter", params->getParam(i)->getName().str()}, {"argument", text.str()}});
+                spelt[i].print(reading, shortText, true);
+                llvm::json::Object argument{{"parameter", params->getParam(i)->getName().str()},
+                                            {"argument", text.str()},
+                                            {"argumentShort", shortText.str()}};
+                if (args->get(i).getKind() == TemplateArgument::Type)
+                    argument["argumentFull"] = fullType(args->get(i).getAsType());
+                deduced.push_back(std::move(argument));
             }
             out["templateArguments"] = std::move(deduced);
         }
@@ -712,6 +741,14 @@ public:
                 out["rewritten"] = true;
             if (candidate->RewriteKind & CRK_Reversed)
                 out["reversed"] = true;
+            // An operator== whose reversed form clang does not add: with both
+            // parameters of one type it could never be the better one.
+            if (auto info = set.getRewriteInfo();
+                set.getKind() == OverloadCandidateSet::CSK_Operator && candidate->Function &&
+                !candidate->isReversed() &&
+                info.shouldAddReversed(candidate->Function->getOverloadedOperator()) &&
+                !info.shouldAddReversed(context, candidate->Function))
+                out["reversedNotAdded"] = true;
             if (!candidate->Viable) {
                 out["failure"] = failureName(candidate->FailureKind);
                 if (candidate->FailureKind == ovl_fail_bad_deduction)
