@@ -607,3 +607,42 @@ test("the lesson: each type's name for reading is the same type as its full name
   assert.deepEqual(errors.flat(), []);
   assert.ok(differ > 0, 'no name for reading differs from the full one');
 });
+
+test("the lesson's Button_1_4: each relational operator's candidates as clang's notes with its winner deleted", async () => {
+  // The winners deleted in copies of their headers: Bruch's own < and ==
+  // for a < b and a == b, the lesson's operator templates for the others
+  // (each probe apart: a deleted < leaves the templates' constraints unmet).
+  const file = 'shell/runs/relational_operators_run.cpp';
+  const read = (path) => readFileSync(join(source, path), 'utf8');
+  const templates = read('generic/relational_operators.h')
+    .replace(/^(template <\w+ T> bool operator\S+\(const T& x, const T& y\))\n\{\n[^}]*\n\}/gm, '$1 = delete;');
+  const own = read('generic/Bruch.h').replace(/^(bool operator(<|==)\(const Bruch& left, const Bruch& right\));$/gm,
+                                              '$1 = delete;');
+  assert.equal((templates.match(/= delete;/g) ?? []).length, 4);
+  assert.equal((own.match(/= delete;/g) ?? []).length, 2);
+  const sites = Object.keys(lesson).filter((site) => site.startsWith(`${file}:`));
+  const probes = [[{ 'generic/relational_operators.h': templates }, (v) => v.called.name.startsWith('relational::')],
+                  [{ 'generic/Bruch.h': own }, (v) => !v.called.name.startsWith('relational::')]];
+  let compared = 0;
+  for (const [i, [headers, deletedHere]] of probes.entries()) {
+    const errors = (await withHeaders(`button-1-4-${i}`, unitOf(file), headers))
+      .filter((error) => lessonFile(source, error.file) === file);
+    for (const site of sites) {
+      const [verdict] = Object.values(lesson[site]);
+      if (!deletedHere(verdict))
+        continue;
+      const line = Number(site.split(':')[1]);
+      const [error] = errors.filter((e) => e.line === line);
+      assert.ok(error, `${site}: clang sees no deleted winner`);
+      assert.match(error.text, /deleted/);
+      assert.deepEqual(error.notes.map((n) => n.text.replace(/ has been explicitly deleted$/, '')).sort(),
+                       verdict.candidates.flatMap((c) => c.notes).sort(), site);
+      ++compared;
+    }
+  }
+  assert.equal(compared, sites.length);
+  // a == b: Bruch's == is no template, and clang adds it no reversed twin.
+  const equal = Object.values(lesson[sites.find((s) => s.startsWith(`${file}:17:`))])[0];
+  assert.deepEqual(equal.candidates.map((c) => [c.function.shortSignature, Boolean(c.reversed), Boolean(c.reversedNotAdded)]),
+                   [['operator==(const Bruch &, const Bruch &)', false, true]]);
+});
