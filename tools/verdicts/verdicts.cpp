@@ -20,14 +20,19 @@
 // calls that fail are reported with the candidates clang had for them).
 //
 // The file: { "calls": { "<file>:<line>:<column>": { "<function>(<params>)":
-// verdict } } }, a verdict being { form (call, member call, operator,
-// construction), caller, called and asWritten (the function as clang names
-// it in full, and as the call spells it), arguments, result (success,
-// ambiguous, ...), agreesWithParse, candidates: [ { function (name, type,
-// canonical, signature, symbol, kind, templateArguments), viable, rewritten,
-// reversed, failure, deduction, conversions: [ { argument, kind, rank, steps,
-// from, to, ... } ], notes (clang's own), best, lostBecause (clause, rule,
-// betterForConversions) or versusFirstAmbiguous } ], omittedBuiltins }.
+// verdict } }, "libraryCalls": { "<library file>:<line>:<column>": ... } },
+// a verdict being { form (call, member call, operator, construction, list
+// initialisation, implicit conversion), caller, called and asWritten (the
+// function as clang names it in full, and as the call spells it), arguments
+// (type, typeFull, typeShort), result (success, ambiguous, ...),
+// agreesWithParse, candidates: [ { function (name, shortName, type,
+// canonical, signature, shortSignature, symbol, kind, kindExact,
+// templateArguments), viable, rewritten, reversed, reversedNotAdded,
+// failure, deduction, constraints, conversions: [ { argument, kind, rank,
+// steps, from, to (each also Full and Short), ... } ], notes (clang's own),
+// best, lostBecause (clause, rule, betterForConversions) or
+// versusFirstAmbiguous } ], omittedBuiltins }; a library's call also has
+// instantiatedBy (the lesson's calls whose instantiation made it).
 #include <clang/AST/ASTConsumer.h>
 #include <clang/AST/ASTContext.h>
 #include <clang/AST/ExprCXX.h>
