@@ -502,14 +502,19 @@ test('the lesson: an operator is rewritten exactly where the operator written is
   assert.ok(rewritten > 0);
 });
 
-// Clang's diagnostics on a lesson unit that reads the headers given (path in
-// the tree: text) from a probe folder in place of the tree's.
-async function withHeaders(name, u, headers, flags = []) {
+// A probe folder of headers (path in the tree: text), written once before
+// any compiler reads it.
+function probeHeaders(name, headers) {
   const folder = join(work, `headers-${name}`);
   for (const [path, text] of Object.entries(headers)) {
     mkdirSync(dirname(join(folder, path)), { recursive: true });
     writeFileSync(join(folder, path), text);
   }
+  return folder;
+}
+// Clang's diagnostics on a lesson unit that reads the folder's headers in
+// place of the tree's.
+async function withHeaders(folder, u, flags = []) {
   const [, args] = recompile(u, u.file, '/dev/null', ['-O0']);
   const check = args.filter((arg) => arg !== '-c' && arg !== '-o' && arg !== '/dev/null' && arg !== u.file);
   return diagnose(clang, ['-I', folder, ...check, '-fsyntax-only', '-fno-caret-diagnostics', '-fno-color-diagnostics',
@@ -533,10 +538,10 @@ test("the lesson: the library's calls back into it, where clang warns of them on
   const headers = Object.fromEntries([...marked].map(([file, lines]) => [file, readFileSync(join(source, file), 'utf8')
     .split('\n').map((text, i) => (lines.has(i + 1) ? `[[deprecated]] ${text}` : text)).join('\n')]));
   const origins = new Set(called.flatMap(({ verdict }) => verdict.instantiatedBy.map((site) => site.split(':')[0])));
-  const errors = (await Promise.all([...origins].map((file) => withHeaders('deprecated', unitOf(file), headers,
+  const folder = probeHeaders('deprecated', headers);
+  const errors = (await Promise.all([...origins].map((file) => withHeaders(folder, unitOf(file),
     ['-Wno-everything', '-Wdeprecated-declarations', '-Wsystem-headers', '-Werror=deprecated-declarations']))))
     .flat().filter((error) => / is deprecated/.test(error.text));
-  const folder = join(work, 'headers-deprecated');
   const seen = errors.map((error) => {
     const [note] = error.notes.filter((n) => /marked deprecated here/.test(n.text));
     return `${error.file}:${error.line}:${error.column} ${relative(folder, note.file)}:${note.line}`;
@@ -565,7 +570,8 @@ test("the lesson: AnsiString(const char *) is put in exactly where clang, with i
   const text = headers['AnsiString.h'];
   headers['AnsiString.h'] = text.replace(/^(\s*)(AnsiString\(const char\* text\);)$/m, '$1explicit $2');
   assert.notEqual(headers['AnsiString.h'], text);
-  const errors = (await pool(units.map((u) => () => withHeaders('explicit', u, headers))))
+  const folder = probeHeaders('explicit', headers);
+  const errors = (await pool(units.map((u) => () => withHeaders(folder, u))))
     .flat().filter((error) => lessonFile(source, error.file));
   const conversions = Object.entries(lesson).filter(([, byFunction]) => Object.values(byFunction).some((v) =>
     v.form === 'implicit conversion' && v.called.signature === 'AnsiString::AnsiString(const char *)'));
@@ -625,7 +631,7 @@ test("the lesson's Button_1_4: each relational operator's candidates as clang's 
                   [{ 'generic/Bruch.h': own }, (v) => !v.called.name.startsWith('relational::')]];
   let compared = 0;
   for (const [i, [headers, deletedHere]] of probes.entries()) {
-    const errors = (await withHeaders(`button-1-4-${i}`, unitOf(file), headers))
+    const errors = (await withHeaders(probeHeaders(`button-1-4-${i}`, headers), unitOf(file)))
       .filter((error) => lessonFile(source, error.file) === file);
     for (const site of sites) {
       const [verdict] = Object.values(lesson[site]);
