@@ -132,6 +132,16 @@ const cases = [
   { name: 'list_initialisation', clause: null, without: '    Area(long square_metres);',
     then: { winner: 'Area::Area(int)', signature: 'Area::Area(int)', clause: '[over.match.best]/2.1, [over.ics.rank]' },
     deletedShows: 'Area' },
+  // Without the explicit specialisation, the template's implicit one: the
+  // same symbol, another kind.
+  { name: 'explicit_specialisation', clause: '[over.match.best]/2.1, [over.ics.rank]',
+    without: 'template <> int describe<char>(char letter);',
+    then: { winner: 'int describe<bool>(bool)', signature: 'describe<bool>(bool)',
+            clause: '[over.match.best]/2.1, [over.ics.rank]', kindExact: "instantiation of the lesson's template" } },
+  // The library's own: nothing here to delete or take away. Its losers lose
+  // by their conversions, or to it as a more specialised template.
+  { name: 'library_template', clause: ['[over.match.best]/2.1, [over.ics.rank]', '[over.match.best]/2.5, [temp.func.order]'],
+    probes: false },
 ];
 
 const fixtureObject = join(work, 'fixture.o');
@@ -166,7 +176,8 @@ test('the fixture: each winner is what the compiled call references, and nothing
   assert.deepEqual(winners.sort(), chosenSymbols.sort());
 });
 
-for (const { name, clause, without, then, tied, deletedShows } of cases) {
+for (const { name, clause, without, then, tied, deletedShows, probes } of cases) {
+  if (probes !== false)
   test(`the fixture's ${name}: candidates and reasons as clang's notes with the winner deleted`, async () => {
     const verdict = verdictOf(fixtureVerdicts, name);
     const { file, winner } = probe(name, 'deleted', deleted);
@@ -186,11 +197,11 @@ for (const { name, clause, without, then, tied, deletedShows } of cases) {
                        [[winner, `'${deletedShows}' has been explicitly marked deleted here`]]);
       return;
     }
-    const deletedNotes = probeNotes.filter((note) => note.line === winner && / has been explicitly deleted$/.test(note.text));
+    const deletedNotes = probeNotes.filter((note) => note.line === winner && / has been (explicitly|implicitly) deleted$/.test(note.text));
     assert.equal(deletedNotes.length, 1, `${name}: ${JSON.stringify(probeNotes)}`);
     // The winner's note is clang's note on the deleted one, less its ending.
     const expected = verdict.candidates.flatMap((c) => c.notes);
-    const found = probeNotes.map((note) => note.text.replace(/ has been explicitly deleted$/, ''));
+    const found = probeNotes.map((note) => note.text.replace(/ has been (explicitly|implicitly) deleted$/, ''));
     assert.deepEqual(found.sort(), expected.sort());
     // A conversion that fails, with its types as clang's note names them
     // (the note names one of the candidate's).
@@ -211,10 +222,12 @@ for (const { name, clause, without, then, tied, deletedShows } of cases) {
     } else {
       assert.ok(losers.length > 0, `${name}: no viable loser`);
       for (const loser of losers) {
-        assert.equal(loser.lostBecause.clause, clause, `${name}: ${JSON.stringify(loser.lostBecause)}`);
+        assert.ok([clause].flat().includes(loser.lostBecause.clause), `${name}: ${JSON.stringify(loser.lostBecause)}`);
         assert.equal(loser.lostBecause.clangPrefersWinner, true);
       }
     }
+    if (probes === false)
+      return;
     const { file } = probe(name, 'without', () => without);
     if (then === 'ambiguous') {
       const errors = await diagnostics(file);
@@ -250,6 +263,8 @@ for (const { name, clause, without, then, tied, deletedShows } of cases) {
       const after = verdictOf(await verdictsOf(file, `without-${name}`, folder), name, `${folder}/${basename(file)}`);
       const [best] = winnerOf(after);
       assert.equal(best.function.signature, then.signature);
+      if (then.kindExact)
+        assert.equal(best.function.kindExact, then.kindExact);
       assert.ok((await symbols(object, ['-u'])).includes(best.function.symbol), best.function.symbol);
       for (const loser of after.candidates.filter((c) => c.viable && !c.best))
         assert.equal(loser.lostBecause.clause, then.clause, JSON.stringify(loser.lostBecause));
@@ -282,7 +297,8 @@ test("the fixture's kinds: each case's winner", () => {
     partial_ordering: "instantiation of the lesson's template", plain_over_template: 'plain function',
     rewritten: 'rewritten operator', reversed: 'rewritten operator', constructor: 'member function',
     implicit_conversion: 'implicit conversion', member: 'member function', constraint: 'plain function',
-    list_initialisation: 'member function',
+    list_initialisation: 'member function', explicit_specialisation: 'explicit specialisation',
+    library_template: 'specialisation of a library template',
   };
   assert.deepEqual(Object.keys(kinds).sort(), cases.map((c) => c.name).sort());
   for (const [name, kind] of Object.entries(kinds)) {
@@ -641,7 +657,7 @@ test("the lesson's Button_1_4: each relational operator's candidates as clang's 
       const [error] = errors.filter((e) => e.line === line);
       assert.ok(error, `${site}: clang sees no deleted winner`);
       assert.match(error.text, /deleted/);
-      assert.deepEqual(error.notes.map((n) => n.text.replace(/ has been explicitly deleted$/, '')).sort(),
+      assert.deepEqual(error.notes.map((n) => n.text.replace(/ has been (explicitly|implicitly) deleted$/, '')).sort(),
                        verdict.candidates.flatMap((c) => c.notes).sort(), site);
       ++compared;
     }
