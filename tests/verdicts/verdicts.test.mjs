@@ -659,6 +659,11 @@ test("the lesson's Button_1_4: each relational operator's candidates as clang's 
       assert.match(error.text, /deleted/);
       assert.deepEqual(error.notes.map((n) => n.text.replace(/ has been (explicitly|implicitly) deleted$/, '')).sort(),
                        verdict.candidates.flatMap((c) => c.notes).sort(), site);
+      // The templates' constraints met, as clang found them: it names none unmet.
+      const constrained = verdict.candidates.filter((c) => c.constraints);
+      assert.equal(constrained.length, i === 0 ? 1 : 0, site);
+      assert.equal(constrained.filter((c) => !c.constraints.satisfied).length,
+                   error.notes.filter((n) => /constraints not satisfied/.test(n.text)).length, site);
       ++compared;
     }
   }

@@ -702,12 +702,15 @@ public:
 
     // Reads a candidate set that clang has built for the call.
     // called is what the parse chose, null where it chose nothing (a call
-    // that does not compile); asWritten names it as the call spells it.
+    // that does not compile); asWritten names it as the call spells it, and
+    // templateArgs are its template arguments as written.
     void report(OverloadCandidateSet& set, llvm::ArrayRef<Expr*> args, const FunctionDecl* called,
                 llvm::json::Object asWritten, const FunctionDecl* caller, SourceLocation location,
-                llvm::StringRef opcode, llvm::json::Object written)
+                llvm::StringRef opcode, llvm::json::Object written,
+                llvm::ArrayRef<TemplateArgumentLoc> templateArgs = {})
     {
         sugarArgs = args;
+        sugarTemplateArgs = templateArgs;
         OverloadCandidateSet::iterator best;
         const auto result = set.BestViableFunction(sema, location, best);
         // Non-viable built-in operators are left out, as clang's notes leave them.
@@ -1073,7 +1076,6 @@ public:
         if (callee->hasExplicitTemplateArgs())
             callee->copyTemplateArgumentsInto(explicitArgs);
         const auto* given = callee->hasExplicitTemplateArgs() ? &explicitArgs : nullptr;
-        sugarTemplateArgs = callee->template_arguments();
         if (auto* pattern = inPattern<CallExpr>(caller, call->getExprLoc())) {
             if (auto* found =
                     dyn_cast<UnresolvedLookupExpr>(pattern->getCallee()->IgnoreParenImpCasts())) {
@@ -1083,7 +1085,7 @@ public:
                     given, found->decls_begin(), found->decls_end());
                 sema.AddOverloadedCallCandidates(unresolved, args, set);
                 report(set, args, called, asWrittenAtCall(callee), caller, callee->getExprLoc(), "",
-                       llvm::json::Object{{"form", "call"}});
+                       llvm::json::Object{{"form", "call"}}, callee->template_arguments());
                 return;
             }
         }
@@ -1105,7 +1107,7 @@ public:
             lookup.begin(), lookup.end());
         sema.AddOverloadedCallCandidates(unresolved, args, set);
         report(set, args, called, asWrittenAtCall(callee), caller, callee->getExprLoc(), "",
-               llvm::json::Object{{"form", "call"}});
+               llvm::json::Object{{"form", "call"}}, callee->template_arguments());
     }
 
     // A member function called on an object: the class's members of that
@@ -1133,7 +1135,6 @@ public:
         TemplateArgumentListInfo explicitArgs;
         if (expr->hasExplicitTemplateArgs())
             expr->copyTemplateArgumentsInto(explicitArgs);
-        sugarTemplateArgs = expr->template_arguments();
 
         Sema::ContextRAII inCaller(sema, caller);
         LookupResult lookup(sema, expr->getMemberNameInfo(), Sema::LookupMemberName);
@@ -1160,7 +1161,8 @@ public:
             printTemplateArgumentList(text, expr->template_arguments(), policy);
         report(set, args, called,
                llvm::json::Object{{"name", text.str()}, {"type", typeName(called->getType())}},
-               caller, expr->getMemberLoc(), "", llvm::json::Object{{"form", "member call"}});
+               caller, expr->getMemberLoc(), "", llvm::json::Object{{"form", "member call"}},
+               expr->template_arguments());
     }
 
     // An object made by a constructor that overload resolution chose: the
