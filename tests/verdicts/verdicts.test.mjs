@@ -443,6 +443,11 @@ test('the lesson: is_less in selection_sort<const char *>, three candidates and 
                                  ['is_less<const char>', 'T = const char', false]]);
   for (const loser of verdict.candidates.filter((c) => !c.best))
     assert.equal(loser.lostBecause.clause, '[over.match.best]/2.4');
+  // A template that deduction could not specialise, with its own parameters.
+  const ints = Object.values(lesson[site]).find((v) => v.caller === 'selection_sort<int>');
+  const failed = ints.candidates.filter((c) => c.function.kind === 'template');
+  assert.deepEqual(failed.map((c) => [c.function.signature, c.function.shortSignature, c.function.kindExact]),
+                   [['is_less(T *, T *)', 'is_less(T *, T *)', "the lesson's template"]]);
   // The plain function, and neither template for const char*, in the objects.
   const symbolOf = (c) => c.function.symbol;
   for (const candidate of verdict.candidates)

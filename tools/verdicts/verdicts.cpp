@@ -425,10 +425,14 @@ public:
     llvm::json::Object describeFunction(const FunctionDecl* function,
                                         Role role = Role::Called) const
     {
+        // A template's own parameter types as declared (T *): canonical, they
+        // would lose their parameters' names (type-parameter-0-0 *).
+        const bool pattern = function->getDescribedFunctionTemplate() != nullptr;
         std::string signature = functionName(function) + "(";
-        for (unsigned i = 0; i < function->getNumParams(); ++i)
-            signature +=
-                (i ? ", " : "") + typeName(function->getParamDecl(i)->getType().getCanonicalType());
+        for (unsigned i = 0; i < function->getNumParams(); ++i) {
+            const auto type = function->getParamDecl(i)->getType();
+            signature += (i ? ", " : "") + typeName(pattern ? type : type.getCanonicalType());
+        }
         llvm::json::Object out{{"name", functionName(function)},
                                {"type", typeName(function->getType())},
                                {"canonical", typeName(function->getType().getCanonicalType())},
