@@ -563,9 +563,11 @@ test("the lesson: the library's calls back into it, where clang warns of them on
   const errors = (await Promise.all([...origins].map((file) => withHeaders(folder, unitOf(file),
     ['-Wno-everything', '-Wdeprecated-declarations', '-Wsystem-headers', '-Werror=deprecated-declarations']))))
     .flat().filter((error) => / is deprecated/.test(error.text));
+  // A file in the source tree (the layer's) from the tree, as the tool names it.
+  const place = (file) => (relative(source, file).startsWith('..') ? file : relative(source, file));
   const seen = errors.map((error) => {
     const [note] = error.notes.filter((n) => /marked deprecated here/.test(n.text));
-    return `${error.file}:${error.line}:${error.column} ${relative(folder, note.file)}:${note.line}`;
+    return `${place(error.file)}:${error.line}:${error.column} ${relative(folder, note.file)}:${note.line}`;
   });
   assert.deepEqual([...new Set(seen)].sort(),
                    called.map(({ site, verdict }) => `${site} ${verdict.called.declared.split(':').slice(0, 2).join(':')}`).sort());

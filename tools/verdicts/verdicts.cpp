@@ -851,12 +851,14 @@ public:
         library[where].try_emplace(key, std::move(verdict));
     }
 
-    // A file outside the lesson by its path as clang opened it.
+    // A file outside the lesson by its path as clang opened it, from the
+    // source tree where it is in it (the layer's headers).
     std::string librarySite(SourceLocation location) const
     {
         const auto spelled = sources.getFileLoc(location);
         llvm::SmallString<256> path(sources.getFilename(spelled));
         llvm::sys::path::remove_dots(path, true);
+        llvm::sys::path::replace_path_prefix(path, options.source + "/", "");
         return path.str().str() + ":" + std::to_string(sources.getSpellingLineNumber(spelled)) +
                ":" + std::to_string(sources.getSpellingColumnNumber(spelled));
     }
@@ -1065,7 +1067,11 @@ public:
         auto* called = call->getDirectCallee();
         if (!callee || !called || isa<CXXMethodDecl>(called))
             return;
-        if (!callee->hadMultipleCandidates() && !called->getPrimaryTemplate())
+        // A library's call back into the lesson is of interest even with one
+        // candidate: argument-dependent lookup found it where the library's
+        // template was instantiated.
+        if (!callee->hadMultipleCandidates() && !called->getPrimaryTemplate() &&
+            !lessonFile(callee->getExprLoc()).empty())
             return;
         llvm::SmallVector<Expr*, 4> args;
         for (auto* arg : call->arguments())
