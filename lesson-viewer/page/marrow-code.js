@@ -137,6 +137,11 @@ export function start(lineSites, lastClicked) {
     select(0, false);
     if (here)
       reveal(false);
+    // "What if…?" under a click's code (marrow-whatif.js, from the first click on).
+    if (button)
+      import(new URL('marrow-whatif.js', import.meta.url)).then(function (loaded) {
+        loaded.whatIf(api(), shown);
+      }, function () {});
   }
 
   // The tabs wrap, and their list is as tall as the most files of a click
