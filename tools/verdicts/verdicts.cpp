@@ -476,9 +476,19 @@ public:
         if (!function->isDependentContext() && !isa<CXXDestructorDecl>(function)) {
             std::string symbol;
             llvm::raw_string_ostream text(symbol);
-            // A constructor as it makes a complete object (the C1 symbol).
+            // A constructor as it makes a complete object (the C1 symbol); but
+            // where clang's code generator uses the base-object constructor
+            // for it (C2: constructor aliases on, no virtual bases, and a
+            // definition every unit may drop, inline or a template's), that.
             if (const auto* constructor = dyn_cast<CXXConstructorDecl>(function))
-                mangler->mangleName(GlobalDecl(constructor, Ctor_Complete), text);
+                mangler->mangleName(
+                    GlobalDecl(constructor, ci.getCodeGenOpts().CXXCtorDtorAliases &&
+                                                    constructor->getParent()->getNumVBases() == 0 &&
+                                                    context.GetGVALinkageForFunction(constructor) ==
+                                                        GVA_DiscardableODR
+                                                ? Ctor_Base
+                                                : Ctor_Complete),
+                    text);
             else
                 mangler->mangleName(GlobalDecl(function), text);
             out["symbol"] = text.str();
