@@ -502,6 +502,9 @@ test("the lesson: each function's kind as the compiler's debug information decla
         continue;
       }
       assert.ok(expected[f.kindExact]?.(found), `${site}: ${f.signature} is no ${f.kindExact}: ${JSON.stringify(found)}`);
+      // A member's symbol is a name nested in its class's (_ZNSo... for std::ostream's).
+      if (found.member)
+        assert.match(f.symbol, /^_ZN/, `${site}: ${f.signature}`);
       checked.set(f.kindExact, (checked.get(f.kindExact) ?? 0) + 1);
     }
   assert.deepEqual([...missing], [], 'called functions the debug information does not declare');
