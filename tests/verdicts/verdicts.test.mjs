@@ -330,8 +330,12 @@ test("the fixture's constraint: each one as clang checked it, in clang's words",
 // Each function that an object's debug information declares, by its symbol:
 // whether the compiler put it in a class, whether it has template parameters
 // of its own, and where it says it is declared (for a specialisation, its
-// template or, explicit, its own declaration).
-async function declarations(object) {
+// template or, explicit, its own declaration). The object's paths are those
+// of the folder it was compiled in (directory): the compiler cache, which
+// leaves that folder out of its hash, may have made the object in another
+// build folder at the same place relative to its tree, which its debug
+// information names.
+async function declarations(object, directory) {
   const { stdout } = await run(dwarfdump, ['--debug-info', object], { maxBuffer: 1 << 30 });
   const entries = new Map();
   const open = [];
@@ -364,6 +368,13 @@ async function declarations(object) {
     declaration.templated ||= found.templated;
     return declarationOf(declaration);
   };
+  const here = (found, file) => {
+    let unit = found;
+    while (unit.parent)
+      unit = unit.parent;
+    const folder = unit.attributes.DW_AT_comp_dir;
+    return folder && file?.startsWith(folder + '/') ? directory + file.slice(folder.length) : file;
+  };
   const out = new Map();
   for (const entry of entries.values()) {
     // A function of internal linkage has no symbol there: its name.
@@ -383,7 +394,7 @@ async function declarations(object) {
       /<.*>$/.test(name.replace(/^operator(<=>|<<=|>>=|->\*|<<|>>|<=|>=|->|[<>])?/, ''));
     const declared = { member, templated, name,
                        className: member ? scope.attributes.DW_AT_name ?? '' : null,
-                       file: found.attributes.DW_AT_decl_file, line: Number(found.attributes.DW_AT_decl_line) };
+                       file: here(found, found.attributes.DW_AT_decl_file), line: Number(found.attributes.DW_AT_decl_line) };
     // Overloads of one name say nothing by their name.
     out.set(symbol, out.has(symbol) && symbol.startsWith('name ') ? null : declared);
     // A constructor that makes a complete object is the one that makes a
@@ -408,7 +419,7 @@ const compiled = await pool(units.map((u, i) => async () => {
   await run(program, words, { cwd: u.directory, maxBuffer: 64 << 20 });
   const { stdout } = await run(nm, [object], { maxBuffer: 64 << 20 });
   const local = stdout.split('\n').map((line) => /^[0-9a-f]+ t (_Z\S+)$/.exec(line)?.[1]).filter(Boolean);
-  return { symbols: await symbols(object, []), declared: await declarations(object), local };
+  return { symbols: await symbols(object, []), declared: await declarations(object, u.directory), local };
 }));
 const localSymbols = new Set(compiled.flatMap((c) => c.local));
 const lessonSymbols = new Set(compiled.flatMap((c) => c.symbols));
