@@ -23,6 +23,7 @@ else()
 endif()
 add_link_options(-sALLOW_MEMORY_GROWTH=1)
 include(${CMAKE_CURRENT_LIST_DIR}/build/ClassicLocale.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/build/DoubleScan.cmake)
 # How a page's program is linked (the site's, and the tests' sites): for the
 # browser alone, no file system; a small stack and a small first memory that
 # grows when needed, so that the page's start does not pay for a garbage
