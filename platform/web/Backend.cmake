@@ -33,8 +33,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/build/DoubleScan.cmake)
 # dlmalloc; the program allocates little, and only on its clicks), its passes
 # repeated while they still make it smaller (--converge: 0.4 KB less in Brotli).
 # Every browser the page runs in has TextDecoder: no decoder of Emscripten's
-# own beside it (-sTEXTDECODER=2, 0.15 KB).
-set(MARROW_WEB_PAGE_LINK_OPTIONS -Oz -sBINARYEN_EXTRA_PASSES=--converge -sMALLOC=emmalloc
+# own beside it (-sTEXTDECODER=2, 0.15 KB). Optimised at the link across the
+# layer and the libraries (-flto, platform/web/CMakeLists.txt).
+set(MARROW_WEB_PAGE_LINK_OPTIONS -Oz -flto -sBINARYEN_EXTRA_PASSES=--converge -sMALLOC=emmalloc
                                  -sENVIRONMENT=web -sFILESYSTEM=0 -sTEXTDECODER=2
                                  -sTOTAL_STACK=262144 -sINITIAL_MEMORY=2097152)
 
