@@ -1,5 +1,7 @@
 #include "FormDefinition.h"
 
+#include "CompiledFormDefinition.h"
+
 #include <boost/property_tree/detail/rapidxml.hpp>
 
 #include <algorithm>
@@ -185,6 +187,8 @@ Properties ReadProperties(const Node& widget, const std::string& widget_name)
 
 FormDefinition ReadFormDefinition(std::string_view text)
 {
+    if (IsCompiledFormDefinition(text))
+        return ReadCompiledFormDefinition(text);
     RequireUtf8(text);
     // Parsed in place: a copy of the text, ended by a NUL as the parser wants.
     std::string buffer(text);

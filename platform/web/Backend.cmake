@@ -109,8 +109,24 @@ endfunction()
 marrow_web_numbers()
 
 # marrow_embed_resource(<target> <NAME> <file>): the page keeps no resources
-# of its own, so they are in the layer's table, as on the null backend.
+# of its own, so they are in the layer's table, as on the null backend. A form
+# definition (.ui) goes in as the form compiled from it at build time
+# (build/form_markup.cpp --compiled, with the layer's reader: a definition it
+# refuses fails the build), so that the site's module holds neither the XML
+# nor its reader (CompiledFormReader.cpp); 3.6 KB of its Brotli.
 function(marrow_embed_resource target name file)
+  get_filename_component(extension ${file} LAST_EXT)
+  if(extension STREQUAL ".ui")
+    get_filename_component(source ${file} ABSOLUTE)
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}.compiled-form)
+    add_custom_command(
+      OUTPUT ${file}
+      COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:marrow_form_markup> --compiled
+              ${source} ${file}
+      DEPENDS marrow_form_markup ${source}
+      COMMENT "Compiling the form definition ${name} from ${source}"
+      VERBATIM)
+  endif()
   marrow_embed_resource_in_table(${target} ${name} ${file})
 endfunction()
 

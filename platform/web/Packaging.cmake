@@ -3,6 +3,10 @@
 # build-web/site/, ready for any static file server; and a ZIP of it.
 target_link_options(marrow PRIVATE ${MARROW_WEB_PAGE_LINK_OPTIONS})
 marrow_classic_locale(marrow)
+# The form compiled at build time, read without the XML reader.
+target_sources(marrow PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CompiledFormReader.cpp)
+target_compile_options(marrow PRIVATE -flto)
+target_link_libraries(marrow PRIVATE form_definition)
 
 set(MARROW_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 # The lesson's viewer beside the window (its page scripts and style, and the
