@@ -19,7 +19,8 @@ set(MARROW_PLACE ${MARROW_NODE} ${CMAKE_CURRENT_LIST_DIR}/build/place.mjs)
 
 # The page with the form already in it, written at build time from the form
 # definition by the layer's own reader (build/form_markup.cpp, run under Node.js),
-# and with the window's style in it (inline_style.mjs).
+# with the window's style in it (inline_style.mjs), its scripts minified
+# (minify.mjs).
 add_executable(marrow_form_markup ${CMAKE_CURRENT_LIST_DIR}/build/form_markup.cpp)
 target_sources(marrow_form_markup PRIVATE ${CMAKE_CURRENT_LIST_DIR}/WindowMarkup.cpp)
 target_include_directories(marrow_form_markup PRIVATE ${CMAKE_CURRENT_LIST_DIR})
@@ -33,10 +34,12 @@ add_custom_command(
   COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:marrow_form_markup> ${form_definition}
           ${CMAKE_CURRENT_LIST_DIR}/site/index.html ${CMAKE_CURRENT_BINARY_DIR}/index.html
   COMMAND ${MARROW_NODE} ${CMAKE_CURRENT_LIST_DIR}/build/inline_style.mjs
-          ${CMAKE_CURRENT_BINARY_DIR}/index.html ${window_style} ${MARROW_SITE_DIR}/index.html
+          ${CMAKE_CURRENT_BINARY_DIR}/index.html ${window_style} ${CMAKE_CURRENT_BINARY_DIR}/index-styled.html
+  COMMAND ${MARROW_NODE} ${CMAKE_CURRENT_LIST_DIR}/build/minify.mjs --page
+          ${CMAKE_CURRENT_BINARY_DIR}/index-styled.html ${MARROW_SITE_DIR}/index.html
   DEPENDS marrow_form_markup ${form_definition} ${CMAKE_CURRENT_LIST_DIR}/site/index.html
           ${window_style} ${CMAKE_CURRENT_LIST_DIR}/build/inline_style.mjs
-          ${CMAKE_CURRENT_LIST_DIR}/build/place.mjs
+          ${CMAKE_CURRENT_LIST_DIR}/build/minify.mjs ${CMAKE_CURRENT_LIST_DIR}/build/place.mjs
   COMMENT "Writing the page with the form of ${form_definition}"
   VERBATIM)
 
