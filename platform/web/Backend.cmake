@@ -131,7 +131,24 @@ function(marrow_embed_resource target name file)
 endfunction()
 
 # marrow_embed_icon(<target> <NAME>): the icon that cmake/Icons.cmake renders,
-# as a 32 px PNG: what a browser's tab shows.
+# as a 32 px PNG: what a browser's tab shows. The same pixels in a smaller
+# file (build/small_png.mjs: 1,148 B to 616 B), which the site's page also
+# names (MARROW_WEB_ICON_PNG_32, Packaging.cmake).
+set(MARROW_WEB_ICON_PNG_32 ${MARROW_WEB_GENERATED_DIR}/marrow-32.png)
+find_program(MARROW_NODE node REQUIRED)
 function(marrow_embed_icon target name)
-  marrow_embed_png_icon(${target} ${name} ${MARROW_ICON_PNG_32})
+  if(NOT TARGET marrow_web_icon)
+    add_custom_command(
+      OUTPUT ${MARROW_WEB_ICON_PNG_32}
+      COMMAND ${MARROW_NODE} ${MARROW_BACKEND_DIR}/build/small_png.mjs ${MARROW_ICON_PNG_32}
+              ${MARROW_WEB_ICON_PNG_32}
+      DEPENDS ${MARROW_ICON_PNG_32} ${MARROW_BACKEND_DIR}/build/small_png.mjs
+              ${MARROW_BACKEND_DIR}/build/place.mjs
+      COMMENT "Making the 32 px icon smaller"
+      VERBATIM)
+    add_custom_target(marrow_web_icon DEPENDS ${MARROW_WEB_ICON_PNG_32})
+    add_dependencies(marrow_web_icon marrow_icons)
+  endif()
+  marrow_embed_resource(${target} ${name} ${MARROW_WEB_ICON_PNG_32})
+  add_dependencies(${target} marrow_web_icon)
 endfunction()

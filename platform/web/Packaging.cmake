@@ -85,11 +85,11 @@ add_custom_command(
          ${MARROW_SITE_DIR}/marrow-chain.js ${MARROW_SITE_DIR}/marrow-32.png ${MARROW_SITE_DIR}/marrow-128.png
   COMMAND ${CMAKE_COMMAND} -E make_directory ${MARROW_SITE_DIR}
   COMMAND ${MARROW_PLACE} ${site_placed} $<TARGET_FILE_DIR:marrow>/marrow.wasm
-          ${MARROW_SITE_DIR}/marrow.wasm ${MARROW_ICON_PNG_32} ${MARROW_SITE_DIR}/marrow-32.png
+          ${MARROW_SITE_DIR}/marrow.wasm ${MARROW_WEB_ICON_PNG_32} ${MARROW_SITE_DIR}/marrow-32.png
           ${MARROW_ICON_PNG_128} ${MARROW_SITE_DIR}/marrow-128.png
   COMMAND ${MARROW_NODE} ${CMAKE_CURRENT_LIST_DIR}/build/minify.mjs
           $<TARGET_FILE_DIR:marrow>/marrow.js ${MARROW_SITE_DIR}/marrow.js
-  DEPENDS marrow ${site_sources} ${MARROW_ICON_PNG_32} ${MARROW_ICON_PNG_128}
+  DEPENDS marrow marrow_web_icon ${site_sources} ${MARROW_WEB_ICON_PNG_32} ${MARROW_ICON_PNG_128}
           ${CMAKE_CURRENT_LIST_DIR}/build/place.mjs ${CMAKE_CURRENT_LIST_DIR}/build/minify.mjs
   COMMENT "Making the site in ${MARROW_SITE_DIR}"
   VERBATIM)
