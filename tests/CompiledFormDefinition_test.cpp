@@ -101,6 +101,8 @@ TEST(CompiledFormDefinition, RefusesADamagedForm)
         {compiled + "x", "where its end should be"},
         {replacing("\n426\n", "\n-426\n"), "where a size should be"},
         {replacing("\n426\n", "\n4x6\n"), "where a number should be"},
+        {replacing("\n426\n", "\n4294967722\n"), "where a number should be"},
+        {replacing("\n426\n", "\n\n"), "where a number should be"},
         {replacing("\n120\n", "\n0\n"), "the PixelsPerInch of Form1 is not positive"},
         {replacing("5:Memo1", "999:Memo1"), "where a text should be"},
         {replacing("5:Memo1", "-5:Memo1"), "where a text should be"},

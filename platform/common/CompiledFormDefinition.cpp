@@ -1,6 +1,6 @@
 #include "CompiledFormDefinition.h"
 
-#include <charconv>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -76,16 +76,28 @@ public:
     }
 
 private:
+    // Digits after an optional '-', up to end; from_chars would cost the
+    // browser's module more than this loop.
     int Decimal(char end, const char* what)
     {
-        const char* begin = text_.data() + at_;
-        const char* last = text_.data() + text_.size();
-        int value = 0;
-        const auto [stop, error] = std::from_chars(begin, last, value);
-        if (error != std::errc() || stop == last || *stop != end)
+        const std::size_t start = at_;
+        const bool negative = at_ < text_.size() && text_[at_] == '-';
+        at_ += negative ? 1 : 0;
+        long long value = 0;
+        const std::size_t digits = at_;
+        for (; at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9'; ++at_) {
+            value = value * 10 + (text_[at_] - '0');
+            if (value > std::numeric_limits<int>::max()) {
+                at_ = start;
+                Damaged(what);
+            }
+        }
+        if (at_ == digits || at_ == text_.size() || text_[at_] != end) {
+            at_ = start;
             Damaged(what);
-        at_ += static_cast<std::size_t>(stop - begin) + 1;
-        return value;
+        }
+        ++at_;
+        return static_cast<int>(negative ? -value : value);
     }
 
     bool IsAbsent()
