@@ -8,6 +8,27 @@ target_sources(marrow PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CompiledFormReader.cpp)
 target_compile_options(marrow PRIVATE -flto)
 target_link_libraries(marrow PRIVATE form_definition)
 
+# The site's program compiled a second time, for the linker's optimisation
+# (-flto, as the layer is): the same sources, settings and libraries as
+# marrow_program, whose plain objects the code panel reads and the tests'
+# programs link. 1.5 KB less of the module in Brotli.
+get_target_property(program_sources marrow_program SOURCES)
+get_target_property(program_dir marrow_program SOURCE_DIR)
+list(TRANSFORM program_sources PREPEND ${program_dir}/ REGEX "^[^/]")
+add_library(marrow_program_lto OBJECT ${program_sources})
+foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+  get_target_property(value marrow_program ${property})
+  if(value)
+    set_property(TARGET marrow_program_lto PROPERTY ${property} ${value})
+  endif()
+endforeach()
+target_compile_options(marrow_program_lto PRIVATE -flto)
+# Its generated sources (the embedded resources) are made for marrow_program.
+add_dependencies(marrow_program_lto marrow_program)
+get_target_property(site_libraries marrow LINK_LIBRARIES)
+list(TRANSFORM site_libraries REPLACE "^marrow_program$" marrow_program_lto)
+set_property(TARGET marrow PROPERTY LINK_LIBRARIES ${site_libraries})
+
 set(MARROW_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 # The lesson's viewer beside the window (its page scripts and style, and the
 # build of its code text): a folder of its own, not the backend's.
