@@ -8,26 +8,34 @@ target_sources(marrow PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CompiledFormReader.cpp)
 target_compile_options(marrow PRIVATE -flto)
 target_link_libraries(marrow PRIVATE form_definition)
 
-# The site's program compiled a second time, for the linker's optimisation
-# (-flto, as the layer is): the same sources, settings and libraries as
-# marrow_program, whose plain objects the code panel reads and the tests'
-# programs link. 1.5 KB less of the module in Brotli.
-get_target_property(program_sources marrow_program SOURCES)
-get_target_property(program_dir marrow_program SOURCE_DIR)
-list(TRANSFORM program_sources PREPEND ${program_dir}/ REGEX "^[^/]")
-add_library(marrow_program_lto OBJECT ${program_sources})
-foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
-  get_target_property(value marrow_program ${property})
-  if(value)
-    set_property(TARGET marrow_program_lto PROPERTY ${property} ${value})
-  endif()
+# The site's program, and the lesson's libraries it links, compiled a second
+# time for the linker's optimisation (-flto, as the layer is): each copy,
+# <name>_lto, has the same sources, settings and libraries (their copies where
+# there are), while the plain objects stay for the code panel, which reads
+# them, and for the tests' programs. 1.7 KB less of the module in Brotli.
+set(lto_copied marrow_program marrow_generic marrow_conversion)
+foreach(target ${lto_copied})
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  list(TRANSFORM sources PREPEND ${dir}/ REGEX "^[^/]")
+  add_library(${target}_lto OBJECT ${sources})
+  foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS LINK_LIBRARIES INTERFACE_INCLUDE_DIRECTORIES
+                   INTERFACE_LINK_LIBRARIES)
+    get_target_property(value ${target} ${property})
+    if(value)
+      list(TRANSFORM value REPLACE "^(marrow_program|marrow_generic|marrow_conversion)$" "\\1_lto")
+      set_property(TARGET ${target}_lto PROPERTY ${property} ${value})
+    endif()
+  endforeach()
+  target_compile_options(${target}_lto PRIVATE -flto)
+  # Generated sources (the program's embedded resources) are made for the original.
+  add_dependencies(${target}_lto ${target})
 endforeach()
-target_compile_options(marrow_program_lto PRIVATE -flto)
-# Its generated sources (the embedded resources) are made for marrow_program.
-add_dependencies(marrow_program_lto marrow_program)
+# An object library's objects go only into what links it directly.
 get_target_property(site_libraries marrow LINK_LIBRARIES)
-list(TRANSFORM site_libraries REPLACE "^marrow_program$" marrow_program_lto)
-set_property(TARGET marrow PROPERTY LINK_LIBRARIES ${site_libraries})
+list(REMOVE_ITEM site_libraries marrow_program)
+list(TRANSFORM lto_copied APPEND _lto)
+set_property(TARGET marrow PROPERTY LINK_LIBRARIES ${lto_copied} ${site_libraries})
 
 set(MARROW_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 # The lesson's viewer beside the window (its page scripts and style, and the
