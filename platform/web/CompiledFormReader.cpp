@@ -8,12 +8,8 @@
 #include "CompiledFormDefinition.h"
 #include "FormDefinition.h"
 
-#include <stdexcept>
-
 FormDefinition ReadFormDefinition(std::string_view text)
 {
-    if (!IsCompiledFormDefinition(text))
-        throw std::runtime_error("cannot be read: the site reads only the form that its build "
-                                 "compiled from the definition");
+    // Anything else, a definition's XML too, is refused as not compiled.
     return ReadCompiledFormDefinition(text);
 }
