@@ -50,11 +50,11 @@ long double __floatscan(FILE *f, int prec, int pok)
 marrow_write_if_changed(${double_scan_c} "${double_scan_text}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${floatscan_c})
 
-# As system_libs.py builds libc (MuslInternalLibrary, libc): the library's own
-# code, so without the program's warnings.
+# As system_libs.py builds libc (MuslInternalLibrary, libc) for a link at
+# -Oz (libc-optz): the library's own code, so without the program's warnings.
 add_library(marrow_double_scan OBJECT ${double_scan_c})
 set_target_properties(marrow_double_scan PROPERTIES COMPILE_OPTIONS "" C_STANDARD 99 C_EXTENSIONS OFF)
-target_compile_options(marrow_double_scan PRIVATE -w -Os -fno-builtin)
+target_compile_options(marrow_double_scan PRIVATE -w -Oz -fno-builtin)
 target_compile_definitions(marrow_double_scan PRIVATE _XOPEN_SOURCE=700)
 target_include_directories(marrow_double_scan PRIVATE ${musl}/src/internal ${musl}/src/include
                                                       ${EMSCRIPTEN_ROOT_PATH}/system/lib/pthread)
