@@ -113,7 +113,7 @@ marrow_web_numbers()
 # definition (.ui) goes in as the form compiled from it at build time
 # (build/form_markup.cpp --compiled, with the layer's reader: a definition it
 # refuses fails the build), so that the site's module holds neither the XML
-# nor its reader (CompiledFormReader.cpp); 3.6 KB of its Brotli.
+# nor its reader (CompiledFormReader.cpp); 3.2 KB of its Brotli.
 function(marrow_embed_resource target name file)
   get_filename_component(extension ${file} LAST_EXT)
   if(extension STREQUAL ".ui")
