@@ -1,7 +1,5 @@
 #include "FormDefinition.h"
 
-#include "CompiledFormDefinition.h"
-
 #include <boost/property_tree/detail/rapidxml.hpp>
 
 #include <algorithm>
@@ -187,8 +185,6 @@ Properties ReadProperties(const Node& widget, const std::string& widget_name)
 
 FormDefinition ReadFormDefinition(std::string_view text)
 {
-    if (IsCompiledFormDefinition(text))
-        return ReadCompiledFormDefinition(text);
     RequireUtf8(text);
     // Parsed in place: a copy of the text, ended by a NUL as the parser wants.
     std::string buffer(text);

@@ -32,7 +32,6 @@ struct FormDefinition
     std::vector<std::string> tab_order;      // control names; empty: creation order
 };
 
-// Reads the text of a definition, or the form that a build compiled from one
-// (CompiledFormDefinition.h). Throws std::runtime_error with a message that
-// says what is wrong, and where, if it is neither.
+// Reads the text of a definition. Throws std::runtime_error with a message
+// that says what is wrong, and where, if it is not a definition.
 FormDefinition ReadFormDefinition(std::string_view text);

@@ -109,25 +109,41 @@ endfunction()
 marrow_web_numbers()
 
 # marrow_embed_resource(<target> <NAME> <file>): the page keeps no resources
-# of its own, so they are in the layer's table, as on the null backend. A form
-# definition (.ui) goes in as the form compiled from it at build time
+# of its own, so they are in the layer's table, as on the null backend. For a
+# form definition (.ui) the build also compiles the form from it
 # (build/form_markup.cpp --compiled, with the layer's reader: a definition it
-# refuses fails the build), so that the site's module holds neither the XML
-# nor its reader (CompiledFormReader.cpp); 3.2 KB of its Brotli.
+# refuses fails the build) and embeds that in a source of its own, which the
+# site's program has in the place of the definition's (Packaging.cmake), so
+# that its module holds neither the XML nor its reader
+# (CompiledFormReader.cpp): 3.2 KB of its Brotli. The target's property
+# MARROW_COMPILED_FORMS pairs them: <source>=<compiled form's source>.
 function(marrow_embed_resource target name file)
-  get_filename_component(extension ${file} LAST_EXT)
-  if(extension STREQUAL ".ui")
-    get_filename_component(source ${file} ABSOLUTE)
-    set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}.compiled-form)
-    add_custom_command(
-      OUTPUT ${file}
-      COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:marrow_form_markup> --compiled
-              ${source} ${file}
-      DEPENDS marrow_form_markup ${source}
-      COMMENT "Compiling the form definition ${name} from ${source}"
-      VERBATIM)
-  endif()
   marrow_embed_resource_in_table(${target} ${name} ${file})
+  get_filename_component(extension ${file} LAST_EXT)
+  if(NOT extension STREQUAL ".ui")
+    return()
+  endif()
+  get_filename_component(source ${file} ABSOLUTE)
+  set(compiled ${CMAKE_CURRENT_BINARY_DIR}/${name}.compiled-form)
+  set(compiled_cpp ${CMAKE_CURRENT_BINARY_DIR}/resource_${name}_compiled.cpp)
+  add_custom_command(
+    OUTPUT ${compiled}
+    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:marrow_form_markup> --compiled
+            ${source} ${compiled}
+    DEPENDS marrow_form_markup ${source}
+    COMMENT "Compiling the form definition ${name} from ${source}"
+    VERBATIM)
+  add_custom_command(
+    OUTPUT ${compiled_cpp}
+    COMMAND ${CMAKE_COMMAND} -DNAME=${name} -DINPUT=${compiled} -DOUTPUT=${compiled_cpp} -P
+            ${PROJECT_SOURCE_DIR}/cmake/EmbedResource.cmake
+    DEPENDS ${compiled} ${PROJECT_SOURCE_DIR}/cmake/EmbedResource.cmake
+    COMMENT "Embedding the compiled form ${name}"
+    VERBATIM)
+  add_custom_target(${target}_${name}_compiled DEPENDS ${compiled_cpp})
+  set_property(TARGET ${target} APPEND PROPERTY MARROW_COMPILED_FORMS
+                                               ${CMAKE_CURRENT_BINARY_DIR}/resource_${name}.cpp=${compiled_cpp})
+  set_property(TARGET ${target} APPEND PROPERTY MARROW_COMPILED_FORM_TARGETS ${target}_${name}_compiled)
 endfunction()
 
 # marrow_embed_icon(<target> <NAME>): the icon that cmake/Icons.cmake renders,

@@ -4,7 +4,8 @@
 target_link_options(marrow PRIVATE ${MARROW_WEB_PAGE_LINK_OPTIONS})
 marrow_classic_locale(marrow)
 # The form compiled at build time, read without the XML reader.
-target_sources(marrow PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CompiledFormReader.cpp)
+target_sources(marrow PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CompiledFormReader.cpp
+                              ${CMAKE_CURRENT_LIST_DIR}/CompiledForm.cpp)
 target_compile_options(marrow PRIVATE -flto)
 target_link_libraries(marrow PRIVATE form_definition)
 
@@ -18,6 +19,17 @@ foreach(target ${lto_copied})
   get_target_property(sources ${target} SOURCES)
   get_target_property(dir ${target} SOURCE_DIR)
   list(TRANSFORM sources PREPEND ${dir}/ REGEX "^[^/]")
+  # The site's forms are the ones compiled at build time (Backend.cmake).
+  get_target_property(compiled_forms ${target} MARROW_COMPILED_FORMS)
+  if(NOT compiled_forms)
+    set(compiled_forms)
+  endif()
+  foreach(pair IN LISTS compiled_forms)
+    string(REPLACE "=" ";" pair ${pair})
+    list(GET pair 0 form_source)
+    list(GET pair 1 compiled_source)
+    list(TRANSFORM sources REPLACE "^${form_source}$" ${compiled_source})
+  endforeach()
   add_library(${target}_lto OBJECT ${sources})
   foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS LINK_LIBRARIES INTERFACE_INCLUDE_DIRECTORIES
                    INTERFACE_LINK_LIBRARIES)
@@ -30,6 +42,10 @@ foreach(target ${lto_copied})
   target_compile_options(${target}_lto PRIVATE -flto)
   # Generated sources (the program's embedded resources) are made for the original.
   add_dependencies(${target}_lto ${target})
+  get_target_property(compiled_targets ${target} MARROW_COMPILED_FORM_TARGETS)
+  if(compiled_targets)
+    add_dependencies(${target}_lto ${compiled_targets})
+  endif()
 endforeach()
 # An object library's objects go only into what links it directly.
 get_target_property(site_libraries marrow LINK_LIBRARIES)
@@ -51,7 +67,8 @@ set(MARROW_PLACE ${MARROW_NODE} ${CMAKE_CURRENT_LIST_DIR}/build/place.mjs)
 # with the window's style in it (inline_style.mjs), its scripts minified
 # (minify.mjs).
 add_executable(marrow_form_markup ${CMAKE_CURRENT_LIST_DIR}/build/form_markup.cpp)
-target_sources(marrow_form_markup PRIVATE ${CMAKE_CURRENT_LIST_DIR}/WindowMarkup.cpp)
+target_sources(marrow_form_markup PRIVATE ${CMAKE_CURRENT_LIST_DIR}/WindowMarkup.cpp
+                                          ${CMAKE_CURRENT_LIST_DIR}/CompiledForm.cpp)
 target_include_directories(marrow_form_markup PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(marrow_form_markup PRIVATE form_definition)
 target_link_options(marrow_form_markup PRIVATE -sENVIRONMENT=node -sNODERAWFS=1)

@@ -28,19 +28,7 @@ set(MARROW_WEB_FORM_TEST_FILTER
 # written as they come, by the writer that writes the site's page
 # (written_markup.cpp).
 set(MARROW_TESTING_LIBRARY ${MARROW_BACKEND_DIR}/testing/marrow_testing.js)
-# The program's definition is registered as its source, which the cases
-# change (RegisterSource.cmake), where the site has the compiled form.
-set(MARROW_FORM_SOURCE ${PROJECT_SOURCE_DIR}/shell/MarrowU.ui)
 function(marrow_form_test_runs name)
-  set(source_cpp ${CMAKE_CURRENT_BINARY_DIR}/${name}_TFORM1_source.cpp)
-  add_custom_command(
-    OUTPUT ${source_cpp}
-    COMMAND ${CMAKE_COMMAND} -DNAME=TFORM1 -DINPUT=${MARROW_FORM_SOURCE} -DOUTPUT=${source_cpp} -P
-            ${MARROW_TEST_DRIVER_DIR}/RegisterSource.cmake
-    DEPENDS ${MARROW_FORM_SOURCE} ${MARROW_TEST_DRIVER_DIR}/RegisterSource.cmake
-    COMMENT "Registering the source of TFORM1 for ${name}"
-    VERBATIM)
-  target_sources(${name} PRIVATE ${source_cpp})
   target_link_libraries(${name} PRIVATE gtest)
   target_sources(${name} PRIVATE ${MARROW_BACKEND_DIR}/testing/written_markup.cpp
                                  ${MARROW_BACKEND_DIR}/WindowMarkup.cpp)

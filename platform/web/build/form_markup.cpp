@@ -9,9 +9,9 @@
 // form's client area and of its controls instead, in CSS pixels as the page
 // lays them out, for the browser tests. With --compiled <definition.ui>
 // <file> it writes the form that the site's module reads in its place
-// (CompiledFormDefinition.h): a definition this reader refuses fails the
+// (CompiledForm.h): a definition this reader refuses fails the
 // build, with the reader's message.
-#include "CompiledFormDefinition.h"
+#include "CompiledForm.h"
 #include "FormDefinition.h"
 #include "Scaling.h"
 #include "WindowMarkup.h"

@@ -1,4 +1,4 @@
-#include "CompiledFormDefinition.h"
+#include "CompiledForm.h"
 
 #include <limits>
 #include <optional>

@@ -1,4 +1,5 @@
-#include "CompiledFormDefinition.h"
+#include "CompiledForm.h"
+
 #include "FormDefinition.h"
 
 #include <gtest/gtest.h>
@@ -66,8 +67,6 @@ TEST(CompiledFormDefinition, ReadsBackWhatTheSourceSays)
     EXPECT_TRUE(IsCompiledFormDefinition(compiled));
     EXPECT_FALSE(IsCompiledFormDefinition(source));
     ExpectSame(ReadCompiledFormDefinition(compiled), expected);
-    // The one reader of definitions takes a compiled form too.
-    ExpectSame(ReadFormDefinition(compiled), expected);
 }
 
 TEST(CompiledFormDefinition, RefusesEveryCutOfAForm)
