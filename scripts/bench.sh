@@ -9,6 +9,8 @@
 #
 # MARROW_BENCH_PAIRS: start-up pairs per platform (default 15).
 # MARROW_BENCH_SECONDS: seconds of click pairs per memo size (default 2).
+# MARROW_BENCH_CPUS: the cores the click runs are pinned to (taskset -c), such
+# as 11-14; unpinned unless set.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,6 +29,8 @@ results=build-bench/results
 mkdir -p "$results"
 export MARROW_BENCH_PAIRS=${MARROW_BENCH_PAIRS:-15}
 seconds=${MARROW_BENCH_SECONDS:-2}
+pinned=()
+[ -n "${MARROW_BENCH_CPUS:-}" ] && pinned=(taskset -c "$MARROW_BENCH_CPUS")
 
 echo "start-up, offscreen ..." >&2
 QT_QPA_PLATFORM=offscreen build-bench/bench/qt/startup_bench --benchmark_format=csv \
@@ -35,13 +39,13 @@ echo "start-up, Xvfb ..." >&2
 scripts/xvfb.sh -s "-screen 0 800x600x24" env QT_QPA_PLATFORM=xcb \
   build-bench/bench/qt/startup_bench --benchmark_format=csv >"$results/startup_xvfb.csv" 2>/dev/null
 echo "clicks ..." >&2
-build-bench/bench/qt/click_bench --benchmark_filter='^Click/' --benchmark_min_time="$seconds" \
+"${pinned[@]}" build-bench/bench/qt/click_bench --benchmark_filter='^Click/' --benchmark_min_time="$seconds" \
   --benchmark_format=csv >"$results/click.csv" 2>/dev/null
 echo "queued clicks, with and without the lines' sites ..." >&2
 build-bench/bench/qt/sites_bench --benchmark_filter='^QueuedClicks/10000/' --benchmark_format=csv \
   >"$results/sites.csv" 2>/dev/null
 echo "memory per line ..." >&2
-build-bench/bench/qt/click_bench --benchmark_filter='^MemoryPerLine/250000/' --benchmark_format=csv \
+"${pinned[@]}" build-bench/bench/qt/click_bench --benchmark_filter='^MemoryPerLine/250000/' --benchmark_format=csv \
   >"$results/memory.csv" 2>/dev/null
 
 # Instructions of one click (the mean of 3, after 3 unmeasured), per subject
@@ -54,7 +58,7 @@ instructions() { # instructions <subject> <lines>
 }
 echo "instructions under callgrind ..." >&2
 for lines in 25 250000; do
-  for subject in marrow layer joined edit_block hidden_scroll; do
+  for subject in marrow layer plain_click joined edit_block hidden_scroll; do
     echo "$subject $lines $(instructions "$subject" "$lines")"
   done
 done >"$results/instructions.txt"
@@ -90,8 +94,10 @@ for where in offscreen xvfb; do
       "$(value "$csv" "$name" "peak_over_$floor")" 1.00
   done
 done
+# Marrow against each floor, the fair one (plain_click) first; the layer
+# alone against the floor that appends the same literal lines.
 for lines in 25 250000; do
-  for floor in joined edit_block hidden_scroll; do
+  for floor in plain_click joined edit_block hidden_scroll; do
     figure "click instructions at $lines lines, against $floor" "$(count "$floor" "$lines")" \
       "$(count marrow "$lines")" Ir "$(ratio "$(count marrow "$lines")" "$(count "$floor" "$lines")")" 1.05
   done
@@ -101,7 +107,7 @@ for lines in 25 250000; do
 done
 for lines in 25 2500 25000 250000; do
   csv=$results/click.csv
-  for floor in joined edit_block hidden_scroll; do
+  for floor in plain_click joined edit_block hidden_scroll; do
     figure "click time at $lines lines, against $floor" "$(value "$csv" "Click/$lines" "${floor}_us")" \
       "$(value "$csv" "Click/$lines" marrow_us)" us "$(value "$csv" "Click/$lines" "over_$floor")" 1.05
   done
@@ -117,20 +123,21 @@ figure "10,000 queued clicks (250,000 lines), time, against the build without si
 csv=$results/memory.csv
 name=MemoryPerLine/250000/iterations:3
 for kind in heap resident; do
-  for floor in joined edit_block hidden_scroll; do
+  for floor in plain_click joined edit_block hidden_scroll; do
     figure "memory per line, $kind, 250,000 lines, against $floor" \
       "$(value "$csv" "$name" "${floor}_${kind}_B")" "$(value "$csv" "$name" "marrow_${kind}_B")" B \
       "$(value "$csv" "$name" "${kind}_over_$floor")" 1.05
   done
 done
 
-# The plot: click time against memo size, Marrow and both floors.
+# The plot: click time against memo size, Marrow, the layer and the floors.
 for lines in 25 2500 25000 250000; do
   echo "$lines $(value "$results/click.csv" "Click/$lines" joined_us)" \
        "$(value "$results/click.csv" "Click/$lines" edit_block_us)" \
        "$(value "$results/click.csv" "Click/$lines" marrow_us)" \
        "$(value "$results/click.csv" "Click/$lines" layer_us)" \
-       "$(value "$results/click.csv" "Click/$lines" hidden_scroll_us)"
+       "$(value "$results/click.csv" "Click/$lines" hidden_scroll_us)" \
+       "$(value "$results/click.csv" "Click/$lines" plain_click_us)"
 done >"$results/click_cost.dat"
 gnuplot <<GNUPLOT
 set terminal pngcairo size 720,420 font "DejaVu Sans,10"
@@ -145,7 +152,8 @@ set yrange [0:*]
 set key bottom right
 set grid
 plot "$results/click_cost.dat" using 1:2 with linespoints lw 2 pt 7 title "floor: appendPlainText of the 25 lines joined", \
-     "$results/click_cost.dat" using 1:6 with linespoints lw 2 pt 11 title "floor: the same, scrolled with the viewport's updates off", \
+     "$results/click_cost.dat" using 1:6 with linespoints lw 2 pt 11 title "floor: the same, scrolled with the viewport's updates off (hidden_scroll)", \
+     "$results/click_cost.dat" using 1:7 with linespoints lw 2 pt 13 title "fair floor: a plain Qt click making the 25 lines, appended as hidden_scroll", \
      "$results/click_cost.dat" using 1:3 with linespoints lw 2 pt 9 title "floor: 25 inserts in one edit block", \
      "$results/click_cost.dat" using 1:4 with linespoints lw 2 pt 5 title "Marrow: real button, layer and runs", \
      "$results/click_cost.dat" using 1:5 with linespoints lw 2 pt 4 dt 2 title "the layer alone: 25 TStrings::Add"

@@ -1,7 +1,8 @@
 // Takes docs/web-chain.png and docs/web-chain-phone.png: the built site in
 // headless Chromium after a click of Button_1_1, with the memo's line "01"
-// pointed at (its site, the calls down to it, the plain is_less that beat
-// the templates); at a desktop's width, and on a 360-pixel phone (a tap).
+// pointed at (its site, its story, why the plain is_less beat the templates,
+// opened to the candidates); at a desktop's width, and on a 360-pixel phone
+// (a tap).
 // Usage: node scripts/web-chain-screenshots.mjs [site folder] [output folder]
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
@@ -36,15 +37,25 @@ async function point(page, tap) {
     await page.keyboard.press('Alt+Enter');
   }
   await page.locator('#marrow-code .marrow-code-chain a').first().waitFor();
-  // The overload that the compiler chose in sight in the chain's box, as a
-  // reader scrolls it where the box is short (a phone).
-  await page.evaluate(() => {
+  // Why the plain is_less won, opened to its candidates where the line has
+  // its story; the choice in sight, as a reader scrolls to it: in the
+  // chain's box on a desktop, in the page on a phone.
+  const why = page.locator('#marrow-code .marrow-code-why > summary', { hasText: /^Why is_less/ }).first();
+  if (await why.count() > 0) {
+    await why.click();
+    await page.locator('#marrow-code .marrow-code-candidates').waitFor();
+  }
+  await page.evaluate((tap) => {
     const chain = document.querySelector('#marrow-code .marrow-code-chain');
     const chosen = chain.querySelector('.marrow-code-loser').closest('li');
-    const below = chosen.getBoundingClientRect().bottom - chain.getBoundingClientRect().bottom;
+    if (tap) {
+      scrollTo(0, chosen.getBoundingClientRect().top + scrollY - 40);
+      return;
+    }
+    const below = chosen.getBoundingClientRect().top - chain.getBoundingClientRect().top - 120;
     if (below > 0)
-      chain.scrollTop += below + 8;
-  });
+      chain.scrollTop += below;
+  }, tap);
   await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done))));
 }
 

@@ -1,7 +1,9 @@
 // One Button_1_2 click until its lines are painted, through the real button and
-// the real layer, against the two floors of click_subjects.h appending the same
-// 25 lines to a widget configured as the memo; at several memo sizes. And the
-// memo's memory per line, with lines arriving 25 per turn of the event loop.
+// the real layer, against the floors of click_subjects.h: a plain Qt program's
+// click making the same 25 lines with the lesson's code, and appends of the 25
+// lines as given, to a widget configured as the memo; at several memo sizes.
+// And the memo's memory per line, with lines arriving 25 per turn of the event
+// loop.
 //
 // Each iteration measures every subject once, in a random order; the figures
 // are medians of the per-iteration ratios, so that a slow moment of the shared
@@ -62,12 +64,12 @@ void Report(benchmark::State& state, Samples& samples, const std::string& what,
 {
     for (Subject subject : bench::subjects)
         state.counters[bench::Name(subject) + unit] = Median(Of(samples, subject));
-    for (Subject floor : bench::floors) {
+    for (Subject floor : bench::floors)
         state.counters[what + "over_" + bench::Name(floor)] =
             Median(Ratios(Of(samples, Subject::marrow), Of(samples, floor)));
+    for (Subject floor : bench::layer_floors)
         state.counters[what + "layer_over_" + bench::Name(floor)] =
             Median(Ratios(Of(samples, Subject::layer), Of(samples, floor)));
-    }
 }
 
 void Click(benchmark::State& state)
@@ -78,9 +80,11 @@ void Click(benchmark::State& state)
     auto order = bench::subjects;
     // One click of each, unmeasured: the first click lays out and paints what
     // the later ones find ready (glyph caches, the run's first allocations).
+    // Checked to append the click's lines, so that no subject does less.
     for (Subject subject : order) {
-        if (!stage->Click(subject)) {
-            state.SkipWithError("the memo never painted");
+        if (!stage->CheckedClick(subject)) {
+            state.SkipWithError(
+                (bench::Name(subject) + " did not paint the click's lines").c_str());
             return;
         }
         bench::TrimTo(stage->Memo(subject), lines);

@@ -5,7 +5,7 @@
 //
 // Only the clicks themselves are collected, after warm-up clicks; trimming the
 // memo back between clicks is not. Subjects: marrow, layer, joined, edit_block,
-// hidden_scroll.
+// hidden_scroll, plain_click.
 #include "click_subjects.h"
 #include "tests/guarded_main.h"
 
@@ -20,9 +20,10 @@ int Run(int argc, char* argv[])
 {
     bench::Subject subject{};
     if (argc < 3 || !bench::Parse(argv[1], subject)) {
-        std::fprintf(stderr,
-                     "usage: %s marrow|layer|joined|edit_block|hidden_scroll <lines> [clicks]\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s marrow|layer|joined|edit_block|hidden_scroll|plain_click <lines> [clicks]\n",
+            argv[0]);
         return 2;
     }
     const int lines = std::atoi(argv[2]);
@@ -37,8 +38,10 @@ int Run(int argc, char* argv[])
     stage.Fill(lines);
     QPlainTextEdit* memo = stage.Memo(subject);
     for (int i = 0; i < 3; ++i) {
-        if (!stage.Click(subject))
+        if (!stage.CheckedClick(subject)) {
+            std::fprintf(stderr, "%s did not paint the click's lines\n", argv[1]);
             return 1;
+        }
         bench::TrimTo(memo, lines);
     }
     for (int i = 0; i < clicks; ++i) {

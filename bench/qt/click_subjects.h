@@ -67,14 +67,34 @@ enum class Subject {
     // Floor with the memo's tricks: `joined` (one edit block, one layout), and
     // when the new lines alone fill the view, the viewport's updates off while
     // they scroll past unseen, so the widget neither lays them out to move its
-    // pixels nor paints twice. The fair floor for the memo.
+    // pixels nor paints twice. The fair floor for the memo's part of a click,
+    // the layer's.
     hidden_scroll,
+    // Floor for the whole click: a QPushButton's click whose handler makes the
+    // 25 lines with the lesson's own code (PlainClickLines) and appends them
+    // as hidden_scroll does. The fair floor for Marrow's click.
+    plain_click,
 };
 
-inline constexpr std::array subjects{Subject::marrow, Subject::layer, Subject::joined,
-                                     Subject::edit_block, Subject::hidden_scroll};
+inline constexpr std::array subjects{Subject::marrow,        Subject::layer,
+                                     Subject::joined,        Subject::edit_block,
+                                     Subject::hidden_scroll, Subject::plain_click};
 // What Marrow is measured against.
-inline constexpr std::array floors{Subject::joined, Subject::edit_block, Subject::hidden_scroll};
+inline constexpr std::array floors{Subject::plain_click, Subject::joined, Subject::edit_block,
+                                   Subject::hidden_scroll};
+// What the layer alone is measured against: the floors that append the lines
+// as given, making none.
+inline constexpr std::array layer_floors{Subject::joined, Subject::edit_block,
+                                         Subject::hidden_scroll};
+
+// The text of one Button_1_2 click, its lines joined by line breaks, made as
+// a plain Qt program would make it (plain_click.cpp).
+struct ClickText
+{
+    std::string text;
+    int lines = 0;
+};
+ClickText PlainClickLines();
 
 inline std::string Name(Subject subject)
 {
@@ -89,6 +109,8 @@ inline std::string Name(Subject subject)
         return "edit_block";
     case Subject::hidden_scroll:
         return "hidden_scroll";
+    case Subject::plain_click:
+        return "plain_click";
     }
     return "?";
 }
@@ -165,6 +187,10 @@ public:
         bare_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         bare_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         bare_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        // Where the form has Button_1_2.
+        plain_button_ = new QPushButton("Button_1_2", &window_);
+        plain_button_->setGeometry(343, 39, 75, 25);
+        QObject::connect(plain_button_, &QPushButton::clicked, bare_, [this] { PlainClick(); });
         bare_paints_.emplace(bare_->viewport());
         marrow_paints_.emplace(MarrowMemo()->viewport());
         window_.show();
@@ -223,19 +249,15 @@ public:
             document->setUndoRedoEnabled(true);
             break;
         }
-        case Subject::hidden_scroll: {
-            QTextDocument* document = bare_->document();
-            QWidget* viewport = bare_->viewport();
-            const bool fills =
-                static_cast<int>(click_lines.size()) * bare_->fontMetrics().lineSpacing() >=
-                viewport->height();
-            document->setUndoRedoEnabled(false);
-            viewport->setUpdatesEnabled(!fills);
-            bare_->appendPlainText(joined_lines_);
-            viewport->setUpdatesEnabled(true);
-            document->setUndoRedoEnabled(true);
+        case Subject::hidden_scroll:
+            AppendHidden(joined_lines_, static_cast<int>(click_lines.size()));
             break;
-        }
+        case Subject::plain_click:
+            plain_clicked_ = false;
+            plain_button_->click();
+            if (!plain_clicked_)
+                return false;
+            break;
         case Subject::edit_block: {
             QTextDocument* document = bare_->document();
             document->setUndoRedoEnabled(false);
@@ -255,7 +277,49 @@ public:
         return AwaitPaint(counter, before);
     }
 
+    // One click, as Click, that also appends exactly the click's 25 lines:
+    // every subject does the same job. For the unmeasured clicks.
+    bool CheckedClick(Subject subject)
+    {
+        const QTextDocument* document = Memo(subject)->document();
+        const int before = document->blockCount();
+        if (!Click(subject) || document->blockCount() != before + click_lines.size())
+            return false;
+        for (int i = 0; i < click_lines.size(); ++i)
+            if (document->findBlockByNumber(before + i).text() != click_lines[i])
+                return false;
+        return true;
+    }
+
 private:
+    // hidden_scroll's append of `lines` lines joined.
+    void AppendHidden(const QString& text, int lines)
+    {
+        QTextDocument* document = bare_->document();
+        QWidget* viewport = bare_->viewport();
+        const bool fills = lines * bare_->fontMetrics().lineSpacing() >= viewport->height();
+        document->setUndoRedoEnabled(false);
+        viewport->setUpdatesEnabled(!fills);
+        bare_->appendPlainText(text);
+        viewport->setUpdatesEnabled(true);
+        document->setUndoRedoEnabled(true);
+    }
+
+    // plain_click's handler. Nothing it throws reaches Qt's signal: the click
+    // then reports that it failed.
+    void PlainClick()
+    {
+        try {
+            const ClickText click = PlainClickLines();
+            AppendHidden(
+                QString::fromUtf8(click.text.data(), static_cast<qsizetype>(click.text.size())),
+                click.lines);
+            plain_clicked_ = true;
+        } catch (...) {
+            plain_clicked_ = false;
+        }
+    }
+
     static bool Marrow(Subject subject)
     {
         return subject == Subject::marrow || subject == Subject::layer;
@@ -265,6 +329,8 @@ private:
     const QString joined_lines_ = click_lines.join('\n');
     QWidget window_;
     QPlainTextEdit* bare_ = nullptr;
+    QPushButton* plain_button_ = nullptr;
+    bool plain_clicked_ = false;
     std::optional<PaintCounter> bare_paints_;
     std::optional<PaintCounter> marrow_paints_;
 };

@@ -4,9 +4,15 @@
 // site (the program tells it: panel.lineSites), the calls from the
 // button's handler down to it, and what the compiler made of the calls on
 // the way (lesson-calls.json, made at build time from the compiler's own view
-// of the lesson). Back the other way, a line of code marks the memo lines it
-// appended. Each call in the code carries the functions it called as a hint
-// after it, drawn beside the text, not in it.
+// of the lesson). Where the data has the line's story from a run (found by
+// the click that appended the line and its number among that click's
+// lines), that is what the chain shows: the instance that appended it, the
+// one chain of calls, what ran since the line before, and for each call
+// clang resolved why, in short, its candidates a disclosure away; a click
+// that appends no line has its story shown at once. Back the other way, a
+// line of code marks the memo lines it appended. Each call in the code
+// carries the functions it called as a hint after it, drawn beside the
+// text, not in it.
 export function chain(panel) {
   var data = panel.data;
   var element = panel.element;
@@ -61,7 +67,7 @@ export function chain(panel) {
       return '?';
     var open = fn.type.indexOf('(');
     var alike = calls.sameName[fn.name] > 1 ||
-                (fn.kind === 'plain' && calls.sameName[' ' + base(fn.name)] > 1);
+                (/^plain/.test(fn.kind) && calls.sameName[' ' + base(fn.name)] > 1);
     return alike && open >= 0 ? fn.name + fn.type.slice(open) : fn.name;
   }
   function callee(call) {
@@ -91,7 +97,10 @@ export function chain(panel) {
     if (broken)
       throw new Error('lesson-calls.json: ' + broken);
     var made = {data: json, sites: {}, sitesByFile: {}, callsByFile: {}, sameName: {},
-                buttonOf: {}};
+                buttonOf: {}, stories: {}};
+    (json.stories || []).forEach(function (story) {
+      made.stories[story.button] = story;
+    });
     json.functions.forEach(function (fn) {
       made.sameName[fn.name] = (made.sameName[fn.name] || 0) + 1;
       made.sameName[' ' + base(fn.name)] = (made.sameName[' ' + base(fn.name)] || 0) + 1;
@@ -146,23 +155,31 @@ export function chain(panel) {
   // Shows the chain of a memo's line: its site opened and highlighted, the
   // calls from the handler down to it, and what ran since the line before.
   function point(memo, line) {
+    chosen = true;
     var site = lineSites(memo).siteOf(line);
     var text = memoLine(memo, line);
     var title = element('h3', 'marrow-code-chain-title');
     var label = 'Line ' + (line + 1) + ' of ' + memo.id + ', \u201c' + text + '\u201d';
+    // The line's text with its spaces, as the memo shows it.
+    title.append('Line ' + (line + 1) + ' of ' + memo.id + ', \u201c',
+                 element('span', 'marrow-code-memo-text', text), '\u201d');
     if (!site) {
-      title.textContent = label + ': typed or edited, not appended by the program';
+      title.append(': typed or edited, not appended by the program');
       chain.replaceChildren(title);
       chain.hidden = false;
       say(title.textContent + '.');
       return;
     }
-    title.append(label + ': appended by ', link(site.file, site.line, where(site.file, site.line)));
+    title.append(': appended by ', link(site.file, site.line, where(site.file, site.line)));
     var parts = [title];
     var spoken = [label + ', appended by ' + where(site.file, site.line)];
     var entry = calls && calls.sites[site.file + ':' + site.line];
     var button = null;
-    if (entry) {
+    var told = storyLine(site);
+    if (told) {
+      button = buttonNamed(told.story.button);
+      lineStory(told.line, parts, spoken);
+    } else if (entry) {
       // The chains of the button whose click shows its files now, else the
       // first chain's button.
       var chains = entry.chains.map(function (ids) {
@@ -224,6 +241,257 @@ export function chain(panel) {
     chain.hidden = false;
     open(site.file, site.line, site.line, button);
     say(spoken.join('; ') + '.');
+  }
+
+  // The story of a memo line, as the run told it (lesson-calls.json's
+  // stories): looked up by the click that appended the line and its number
+  // among that click's lines, and used only where the run's line was
+  // appended at the site the memo line has; else null (the lines' clicks not
+  // known, or a story of other code), and the build's chains serve.
+  function storyLine(site) {
+    var story = calls && site.button && calls.stories[site.button];
+    var line = story && story.lines.filter(function (one) { return one.ordinal === site.ordinal; })[0];
+    return line && line.file === site.file && line.line === site.line ? {story: story, line: line} : null;
+  }
+
+  function fnOf(id) {
+    return calls.data.functions[id] || {name: '?', type: ''};
+  }
+  // A function by its short name, the compiler's full one a step away.
+  function shortName(id, className) {
+    var fn = fnOf(id);
+    var made = element('code', className, fn.short || named(id));
+    made.title = fn.full || (fn.name + (fn.type ? ' \u2014 ' + fn.type : ''));
+    return made;
+  }
+  // A place in the code: a link where the panel has the file, else its name.
+  function place(file, line) {
+    return data.files[file] ? link(file, line, where(file, line))
+                            : element('span', null, where(file, line));
+  }
+
+  // Steps of the run, in order, each called at its place; a run of the same
+  // call made again at once is one step, counted. Each call that clang
+  // resolved carries why.
+  function steps(list, tag) {
+    var made = element(tag, 'marrow-code-steps marrow-code-story');
+    var told = {}; // the verdicts said once in the list
+    var top = list.reduce(function (least, step) {
+      return Math.min(least, step.depth === undefined ? least : step.depth);
+    }, Infinity);
+    var last = null;
+    list.forEach(function (step) {
+      if (last && last.step.function === step.function && last.step.file === step.file &&
+          last.step.line === step.line && last.step.verdict === step.verdict &&
+          last.step.depth === step.depth) {
+        last.times.textContent = ' \u00d7' + ++last.count;
+        return;
+      }
+      var item = element('li');
+      if (step.depth !== undefined && isFinite(top))
+        item.style.setProperty('--marrow-depth', String(step.depth - top));
+      var times = element('span', 'marrow-code-times');
+      item.append(shortName(step.function), times);
+      if (step.file)
+        item.append(' at ', place(step.file, step.line));
+      if (step.verdict !== undefined && told[step.verdict])
+        item.append(element('span', 'marrow-code-times', ', chosen as above'));
+      else if (step.verdict !== undefined)
+        item.append(why(step.verdict));
+      told[step.verdict] = true;
+      made.append(item);
+      last = {step: step, times: times, count: 1};
+    });
+    return made;
+  }
+
+  // The template arguments that clang's note on a candidate names.
+  function deducedOf(candidate, verdict, winner) {
+    if (winner && verdict.deduced)
+      return verdict.deduced.map(function (one) { return one.parameter + ' = ' + one.argument; }).join(', ');
+    var with_ = /\[with (.*)\]$/.exec((candidate && candidate.notes || [])[0] || '');
+    return with_ ? with_[1] : '';
+  }
+  function rule(one) {
+    return one.rule + (one.clause ? ' (' + one.clause + ')' : '');
+  }
+
+  // Why clang chose what it did at a call: the winner, each loser with
+  // clang's reason and the rule that decided, in short; opened, every
+  // candidate it weighed.
+  function why(id) {
+    var verdict = calls.data.verdicts[id];
+    var holder = element('details', 'marrow-code-why');
+    if (!verdict)
+      return holder;
+    var table = calls.data.candidates && calls.data.candidates[verdict.candidates] || [];
+    var byFunction = {};
+    table.forEach(function (candidate) { byFunction[candidate.function] = candidate; });
+    var summary = element('summary');
+    var winnerArgs = deducedOf(byFunction[verdict.winner], verdict, true);
+    if (verdict.losers.length === 0) {
+      // No choice but the deduction: said in short.
+      summary.append(table.length > 1 ? 'The one viable candidate of ' + table.length : 'The one candidate',
+                     winnerArgs ? ', ' + winnerArgs + ' deduced' : '');
+    } else {
+      summary.append('Why ', shortName(verdict.winner, 'marrow-code-winner'),
+                     winnerArgs ? ' (' + winnerArgs + ')' : '', ' over ');
+      // The losers that lost for the same reason, together.
+      var groups = [];
+      verdict.losers.forEach(function (loser) {
+        var reason = rule({rule: loser.reason, clause: loser.clause});
+        var group = groups.filter(function (one) { return one.reason === reason; })[0];
+        if (!group)
+          groups.push(group = {reason: reason, losers: []});
+        group.losers.push(loser);
+      });
+      groups.forEach(function (group, i) {
+        summary.append(i > 0 ? '; ' : '');
+        group.losers.forEach(function (loser, j) {
+          var args = deducedOf(byFunction[loser.function], verdict, false);
+          summary.append(j === 0 ? '' : j === group.losers.length - 1 ? ' and ' : ', ',
+                         shortName(loser.function, 'marrow-code-loser'), args ? ' (' + args + ')' : '');
+        });
+        summary.append(': ', element('span', 'marrow-code-rule', group.reason));
+      });
+      var decided = (verdict.decided || []).map(rule).filter(function (text) {
+        return groups.every(function (group) { return group.reason !== text; });
+      });
+      if (decided.length > 0)
+        summary.append('. Decided by ', element('span', 'marrow-code-rule', decided.join('; then ')));
+      summary.append('. ', element('span', 'marrow-code-more', 'The ' + table.length + ' candidates'));
+    }
+    holder.append(summary);
+    // The table made when first opened: most are never.
+    holder.addEventListener('toggle', function () {
+      try {
+        if (holder.open && holder.children.length === 1)
+          holder.append(candidates(verdict, table));
+      } catch (error) {
+        failed(error.message);
+      }
+    });
+    return holder;
+  }
+
+  // Every candidate of a call as clang weighed it. Roles spelt out, so that
+  // the table stays one to a screen reader where a phone's style lays its
+  // rows out as blocks.
+  function candidates(verdict, table) {
+    var made = element('table', 'marrow-code-candidates');
+    made.setAttribute('role', 'table');
+    var caption = element('caption', null, 'The candidates for the call at ' +
+                          where(verdict.file, verdict.line) + ', in ' + verdict.caller);
+    var heads = ['Candidate', 'Viable', 'Clang\u2019s reason', 'Deduced', 'Arguments: conversion, rank'];
+    var head = element('thead');
+    head.setAttribute('role', 'rowgroup');
+    var row = element('tr');
+    row.setAttribute('role', 'row');
+    heads.forEach(function (text) {
+      var cell = element('th', null, text);
+      cell.scope = 'col';
+      cell.setAttribute('role', 'columnheader');
+      row.append(cell);
+    });
+    head.append(row);
+    var body = element('tbody');
+    body.setAttribute('role', 'rowgroup');
+    table.forEach(function (candidate) {
+      var line = element('tr', candidate.function === verdict.winner ? 'marrow-code-chosen' : null);
+      line.setAttribute('role', 'row');
+      var name = element('th');
+      name.scope = 'row';
+      name.setAttribute('role', 'rowheader');
+      name.append(shortName(candidate.function));
+      if (candidate.function === verdict.winner)
+        name.append(' (chosen)');
+      var reasons = [];
+      if (candidate.lostBecause)
+        reasons.push(rule(candidate.lostBecause));
+      reasons.push.apply(reasons, candidate.notes);
+      if (candidate.constraints)
+        reasons.push('constraints ' + (candidate.constraints.satisfied ? 'satisfied' : 'not satisfied') +
+                     (candidate.constraints.notes && candidate.constraints.notes.length
+                        ? ': ' + candidate.constraints.notes.join('; ') : ''));
+      var conversions = element('ul', 'marrow-code-conversions');
+      (candidate.conversions || []).forEach(function (one) {
+        var item = element('li', null, (one.argument + 1) + ': ' + one.from + ' \u2192 ' + one.to +
+                           ', ' + (one.rank ? one.rank + ' (' + one.kind + ')' : one.kind));
+        if (one.by !== undefined)
+          item.append(' by ', shortName(one.by));
+        conversions.append(item);
+      });
+      var cells = [name, element('td', null, candidate.viable ? 'yes' : 'no'),
+                   element('td', null, reasons.join('; ')),
+                   element('td', null, deducedOf(candidate, verdict, candidate.function === verdict.winner) || '\u2014'),
+                   element('td')];
+      cells[4].append(conversions.children.length > 0 ? conversions : '\u2014');
+      cells.forEach(function (cell, i) {
+        if (i > 0)
+          cell.setAttribute('role', 'cell');
+        cell.dataset.label = heads[i];
+        line.append(cell);
+      });
+      body.append(line);
+    });
+    made.append(caption, head, body);
+    return made;
+  }
+
+  // A line's story: the instance that appended it, the one chain of calls
+  // that led there, what ran since the line before, and what the line's own
+  // code called in the library.
+  function lineStory(line, parts, spoken) {
+    var called = line.chain.filter(function (step) { return step.function === line.instance; }).pop();
+    var by = element('p', 'marrow-code-chain-part marrow-code-instance');
+    by.append('Appended by ', shortName(line.instance, 'marrow-code-winner'),
+              ' (' + (fnOf(line.instance).kind || 'function') + ')');
+    if (called && called.file)
+      by.append(', called at ', place(called.file, called.line));
+    parts.push(by);
+    spoken.push('by ' + (fnOf(line.instance).short || named(line.instance)) +
+                (called && called.file ? ', called at ' + where(called.file, called.line) : ''));
+    parts.push(element('h4', 'marrow-code-chain-part', 'The calls that led to it in the run'),
+               steps(line.chain, 'ol'));
+    spoken.push('called by ' + line.chain.map(function (step) {
+      return fnOf(step.function).short || named(step.function);
+    }).join(', then '));
+    if (line.since.length > 0)
+      parts.push(element('h4', 'marrow-code-chain-part', 'What ran since the line before'),
+                 steps(line.since, 'ol'));
+    if (line.library && line.library.length > 0)
+      parts.push(element('h4', 'marrow-code-chain-part', 'What its line called in the library'),
+                 steps(line.library, 'ul'));
+    choices(line.chain.concat(line.since, line.library || []), spoken);
+  }
+  // What the compiler chose over what, said once per call.
+  function choices(list, spoken) {
+    var seen = {};
+    list.forEach(function (step) {
+      var verdict = step.verdict !== undefined && calls.data.verdicts[step.verdict];
+      if (!verdict || verdict.losers.length === 0 || seen[step.verdict])
+        return;
+      seen[step.verdict] = true;
+      spoken.push((fnOf(verdict.winner).short || named(verdict.winner)) + ' chosen over ' +
+                  verdict.losers.map(function (loser) {
+                    return fnOf(loser.function).short || named(loser.function);
+                  }).join(' and '));
+    });
+  }
+
+  // What a click that appended no line ran, and what was chosen on the way.
+  function clickStory(name) {
+    var story = calls && calls.stories[name];
+    if (!story || story.lines.length > 0)
+      return false;
+    var title = element('h3', 'marrow-code-chain-title', name + ' appended no line; what its click ran');
+    var spoken = [title.textContent];
+    var parts = [title, steps(story.after, 'ol')];
+    choices(story.after, spoken);
+    chain.replaceChildren.apply(chain, parts);
+    chain.hidden = false;
+    say(spoken.join('; ') + '.');
+    return true;
   }
 
   // The memo lines that a line of code appended, marked behind the memo's
@@ -382,12 +650,38 @@ export function chain(panel) {
       panel.redraw();
     }).catch(function (error) {
       callsFailed = error.message || String(error);
-    });
+    }).then(pointedBefore);
+  }
+
+  // A memo line chosen before this script and its data came, shown now,
+  // unless one was chosen since, which was shown then.
+  var chosen = false;
+  function pointedBefore() {
+    var before = panel.pointed();
+    var memo = before && document.getElementById(before.memo);
+    if (chosen)
+      return;
+    if (!memo || !memoOf(memo) || before.line >= memo.value.split('\n').length) {
+      var shown = panel.shown();
+      if (shown)
+        clickStory(shown.name);
+      return;
+    }
+    try {
+      point(memo, before.line);
+    } catch (error) {
+      failed(error.message);
+    }
   }
 
   loadCalls();
 
   return {
+    // A click of the form's button: a click that appends nothing has its
+    // story told at once (a line's comes when the line is chosen).
+    clicked: function (name) {
+      clickStory(name);
+    },
     // The buttons beside the lines that append memo lines, and the hints
     // after the calls, on the lines of the file shown.
     decorate: function (name, all) {

@@ -74,7 +74,68 @@ export function start(lineSites, lastClicked) {
           !/^(marrow-code-line|hljs-[\w-]+( [\w-]+)*)$/.test(classes))
         throw new Error('marrow-code.json holds more than highlighted text');
     }
+    holder.content.querySelectorAll('.marrow-code-line').forEach(wrappable);
     return holder.content;
+  }
+
+  // Where a line may wrap, besides its spaces: not inside "->" (a break
+  // opportunity after a hyphen to the browser), and not between its indent
+  // and its code, so that an indented line's first row is never blank.
+  // Spans round the text only: the text stays the file's.
+  function wrappable(line) {
+    var walker = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
+    var texts = [];
+    for (var node = walker.nextNode(); node; node = walker.nextNode())
+      texts.push(node);
+    texts.forEach(function (text) {
+      for (var at = text.nodeValue.indexOf('->'); at >= 0; at = text.nodeValue.indexOf('->')) {
+        var arrow = text.splitText(at);
+        text = arrow.splitText(2);
+        var glue = element('span', 'marrow-code-glue');
+        arrow.replaceWith(glue);
+        glue.append(arrow);
+      }
+    });
+    var indent = /^[ \t]*/.exec(line.textContent)[0];
+    if (!indent || indent.length === line.textContent.replace(/\n$/, '').length)
+      return;
+    // Its width in columns, for the rows it wraps into (the style).
+    line.style.setProperty('--marrow-indent', String(indent.replace(/\t/g, '    ').length));
+    // The indent and the code's first sign, in spans of their own.
+    var first = texts[0];
+    var rest = first.nodeValue.length > indent.length ? first.splitText(indent.length)
+             : first.nodeValue.length === indent.length ? first.nextSibling : null;
+    if (rest && rest.textContent !== '')
+      glueIndent(first, rest);
+  }
+
+  // A line's indent and its code's first sign (in rest) in a span that no
+  // row's end parts.
+  function glueIndent(indent, rest) {
+    var space = element('span', 'marrow-code-indent');
+    var glue = element('span', 'marrow-code-glue');
+    indent.replaceWith(glue);
+    space.append(indent);
+    glue.append(space, firstSign(rest));
+  }
+
+  // The first sign of node, taken out of it (in copies of its highlighted
+  // spans, where it is in one).
+  function firstSign(node) {
+    if (node.nodeType === Node.TEXT_NODE) {
+      if (node.nodeValue.length > 1)
+        node.splitText(1);
+      var sign = node.cloneNode(false);
+      node.nodeValue = node.nodeValue.slice(1);
+      return sign;
+    }
+    var copy = node.cloneNode(false);
+    var inner = node.firstChild;
+    while (inner && inner.textContent === '')
+      inner = inner.nextSibling;
+    if (inner)
+      copy.append(firstSign(inner));
+    return copy;
   }
 
   function select(index, focus) {
@@ -105,8 +166,11 @@ export function start(lineSites, lastClicked) {
   function decorate(name) {
     var all = lineElements();
     if (here && here.file === name) {
-      for (var at = here.line; at <= here.last && at <= all.length; ++at)
+      // Said as well as seen: the lines are the current ones.
+      for (var at = here.line; at <= here.last && at <= all.length; ++at) {
         all[at - 1].classList.add('marrow-code-here');
+        all[at - 1].setAttribute('aria-current', 'true');
+      }
     }
     if (extension)
       extension.decorate(name, all);
@@ -121,6 +185,7 @@ export function start(lineSites, lastClicked) {
     }
     shown = button;
     heading.textContent = title;
+    file.style.maxHeight = '';
     tabs = files.map(function (name, i) {
       var tab = element('button', 'marrow-code-tab', name.slice(name.lastIndexOf('/') + 1));
       tab.type = 'button';
@@ -137,6 +202,11 @@ export function start(lineSites, lastClicked) {
     select(0, false);
     if (here)
       reveal(false);
+    // "What if…?" under a click's code (marrow-whatif.js, from the first click on).
+    if (button)
+      import(new URL('marrow-whatif.js', import.meta.url)).then(function (loaded) {
+        loaded.whatIf(api(), shown);
+      }, function () {});
   }
 
   // The tabs wrap, and their list is as tall as the most files of a click
@@ -144,11 +214,13 @@ export function start(lineSites, lastClicked) {
   // program ran, applied at its start, among them) moves nothing below them.
   // Measured with every tab as wide as a selected one. Not on a phone's
   // width, where that room would push the code out of sight, and where what
-  // moves after a tap is the tap's own doing.
+  // moves after a tap is the tap's own doing; nor once a memo line's chain is
+  // shown above them, which moved the code itself and would leave an empty
+  // band between it and the tabs.
   function reserve() {
     if (!list || !data || list.clientWidth === 0)
       return;
-    if (matchMedia('(max-width: 700px)').matches) {
+    if (matchMedia('(max-width: 700px)').matches || !chain.hidden) {
       list.style.minHeight = '';
       return;
     }
@@ -191,23 +263,58 @@ export function start(lineSites, lastClicked) {
     var line = lineElements()[here.line - 1];
     if (!line)
       return;
+    // The line at that share of its box's height, or higher where its rows
+    // would reach past the box's end, never under the file's name.
     var lift = function (share) {
+      var high = line.getBoundingClientRect().height;
+      var at = Math.max(path.offsetHeight, Math.min(file.clientHeight * share, file.clientHeight - high - 4));
       file.scrollTop = Math.max(0, file.scrollTop + line.getBoundingClientRect().top -
-                                   file.getBoundingClientRect().top - file.clientHeight * share);
+                                   file.getBoundingClientRect().top - at);
     };
+    fit();
     lift(1 / 3);
     if (!page)
       return;
     // The chain from its top, and the line with it: first the page, then
-    // the line up to the top of its box, then the page again if need be.
+    // the line up to the top of its box. Beside the window the file's box
+    // ends where the viewport does, so that both are in sight; below it (a
+    // phone, where the page scrolls the code) the page goes on to the line.
     var start = (!chain.hidden ? chain : file).getBoundingClientRect().top;
-    if (start >= 0 && line.getBoundingClientRect().bottom <= window.innerHeight)
+    var seen = function () {
+      var box = line.getBoundingClientRect();
+      return box.top >= 0 && box.bottom <= window.innerHeight;
+    };
+    if (start >= 0 && seen())
       return;
     window.scrollBy(0, start - 8);
-    if (line.getBoundingClientRect().bottom > window.innerHeight)
+    if (seen())
+      return;
+    if (beside()) {
+      fit();
+      lift(1 / 3);
+    } else {
       lift(0.1);
-    if (line.getBoundingClientRect().bottom > window.innerHeight)
-      line.scrollIntoView({block: 'end', inline: 'nearest'});
+    }
+    if (!seen())
+      line.scrollIntoView({block: 'center', inline: 'nearest'});
+  }
+
+  // Beside the window the file's box ends where the viewport does (eight
+  // lines at least), so that the line shown in it is in sight with what is
+  // above it (a chain); below the window the page scrolls the code.
+  function fit() {
+    if (!beside())
+      return;
+    file.style.maxHeight = '';
+    var room = window.innerHeight - file.getBoundingClientRect().top - 8;
+    var least = 8 * parseFloat(getComputedStyle(code).lineHeight);
+    if (room < file.getBoundingClientRect().height)
+      file.style.maxHeight = Math.max(room, least) + 'px';
+  }
+
+  function beside() {
+    var frame = formFrame();
+    return !!frame && panel.getBoundingClientRect().left >= frame.getBoundingClientRect().right;
   }
 
   // Shows line number of a file: the tab of the file (of the button whose
@@ -227,6 +334,7 @@ export function start(lineSites, lastClicked) {
     }
     here = {file: name, line: line, last: last || line};
     select(at, false);
+    reserve();
     reveal(true);
     return true;
   }
@@ -318,6 +426,13 @@ export function start(lineSites, lastClicked) {
       var button = data.buttons.filter(function (candidate) { return candidate.name === clicked; })[0];
       if (button && button !== shown)
         show(button);
+      // What the chain says of the click above the code, the handler still
+      // in sight.
+      if (button && extension && extension.clicked) {
+        extension.clicked(button.name);
+        if (here)
+          reveal(false);
+      }
     } catch (error) {
       failed(error.message);
     }
@@ -367,6 +482,13 @@ export function start(lineSites, lastClicked) {
       panel: panel, file: file, chain: chain, data: data, element: element,
       lineElements: lineElements, open: open, failed: failed, lineSites: lineSites,
       shown: function () { return shown; },
+      // The memo line chosen last before the chain came, which it then
+      // shows: the page keeps it from the program's start on
+      // (Module.lastPointed, platform/web/page/settled.js).
+      pointed: function () {
+        var program = window.Module;
+        return (program && program.lastPointed) || null;
+      },
       selected: function () {
         var tab = tabs.filter(function (one) { return one.getAttribute('aria-selected') === 'true'; })[0];
         return tab ? tab.dataset.path : null;

@@ -69,6 +69,13 @@ public:
         return value_.get<std::uint64_t>();
     }
 
+    bool Bool() const
+    {
+        if (!value_.is_boolean())
+            Refuse("not true or false");
+        return value_.get<bool>();
+    }
+
     // A line, counted from 1.
     int Line() const
     {
@@ -90,8 +97,18 @@ private:
     std::string path_;
 };
 
-// The kinds of function as the compiler has them: each words a tooltip its own way.
-constexpr std::string_view kinds[] = {"plain", "member", "instantiation", "specialization"};
+// The kinds of function as clang's verdicts name them: each words a tooltip
+// its own way.
+constexpr std::string_view kinds[] = {"plain function",
+                                      "member function",
+                                      "instantiation of the lesson's template",
+                                      "specialisation of a library template",
+                                      "explicit specialisation",
+                                      "rewritten operator",
+                                      "implicit conversion",
+                                      "the lesson's template",
+                                      "library template",
+                                      "built-in operator"};
 
 // An id that names one of the count entries of a table.
 std::size_t IdOf(const Member& member, std::size_t count, const char* entries)
@@ -126,18 +143,27 @@ LessonCalls ReadLessonCalls(std::string_view text)
     const auto calls = root["calls"].Items();
     const auto sites = root["sites"].Items();
 
+    const auto verdicts = root["verdicts"].Items();
+    const std::size_t candidate_tables = root["candidates"].Items().size();
+
     LessonCalls data;
     for (const Member& function : functions) {
-        const Member kind = function["kind"];
-        if (std::find(std::begin(kinds), std::end(kinds), kind.Text()) == std::end(kinds))
-            kind.Refuse("not a kind of function: " + kind.Text());
-        data.functions.push_back({function["name"].Name(), function["type"].Text(), kind.Text()});
+        std::string kind;
+        if (function.Has("kind")) {
+            kind = function["kind"].Text();
+            if (std::find(std::begin(kinds), std::end(kinds), kind) == std::end(kinds))
+                function["kind"].Refuse("not a kind of function: " + kind);
+        }
+        data.functions.push_back(
+            {function["name"].Name(), function["type"].Text(), kind, function["short"].Name()});
     }
     const std::size_t function_count = data.functions.size();
     for (const Member& call : calls) {
         const bool through = call.Has("through");
         if (through)
             IdOf(call["through"], function_count, "functions");
+        if (call.Has("verdict"))
+            IdOf(call["verdict"], verdicts.size(), "verdicts");
         data.calls.push_back({call["file"].Name(), call["line"].Line(),
                               IdOf(call["caller"], function_count, "functions"),
                               IdOf(call["callee"], function_count, "functions"),
@@ -150,5 +176,67 @@ LessonCalls ReadLessonCalls(std::string_view text)
         entry.since = IdsOf(site["since"], data.calls.size(), "calls");
         data.sites.emplace(std::pair{site["file"].Name(), site["line"].Line()}, std::move(entry));
     }
+    for (const Member& verdict : verdicts) {
+        LessonCalls::Verdict entry{verdict["file"].Name(),
+                                   verdict["line"].Line(),
+                                   IdOf(verdict["winner"], function_count, "functions"),
+                                   {},
+                                   {},
+                                   {}};
+        verdict["column"].Line();
+        IdOf(verdict["candidates"], candidate_tables, "candidates");
+        for (const Member& loser : verdict["losers"].Items())
+            entry.losers.push_back({IdOf(loser["function"], function_count, "functions"),
+                                    loser["viable"].Bool(), loser["reason"].Text(),
+                                    loser.Has("clause") ? loser["clause"].Text() : ""});
+        if (verdict.Has("decided"))
+            for (const Member& rule : verdict["decided"].Items())
+                entry.decided.push_back({rule["rule"].Name(), rule["clause"].Name()});
+        if (verdict.Has("deduced"))
+            for (const Member& argument : verdict["deduced"].Items())
+                entry.deduced.push_back(
+                    {argument["parameter"].Text(), argument["argument"].Text()});
+        data.verdicts.push_back(std::move(entry));
+    }
+    const auto steps = [&](const Member& list) {
+        std::vector<LessonCalls::Step> read;
+        for (const Member& step : list.Items()) {
+            LessonCalls::Step entry{IdOf(step["function"], function_count, "functions"), "", 0, {}};
+            if (step.Has("file") || step.Has("line")) {
+                entry.file = step["file"].Name();
+                entry.line = step["line"].Line();
+            }
+            if (step.Has("verdict"))
+                entry.verdict = IdOf(step["verdict"], data.verdicts.size(), "verdicts");
+            read.push_back(std::move(entry));
+        }
+        return read;
+    };
+    for (const Member& story : root["stories"].Items()) {
+        LessonCalls::Click click;
+        for (const Member& line : story["lines"].Items()) {
+            click.lines.insert_or_assign(
+                line["ordinal"].Line(),
+                LessonCalls::StoryLine{line["file"].Name(), line["line"].Line(),
+                                       IdOf(line["instance"], function_count, "functions"),
+                                       steps(line["chain"]), steps(line["since"]),
+                                       steps(line["library"])});
+        }
+        click.after = steps(story["after"]);
+        data.stories.insert_or_assign(story["button"].Name(), std::move(click));
+    }
     return data;
+}
+
+const LessonCalls::StoryLine* FindStoryLine(const LessonCalls& data, std::string_view file,
+                                            int line, std::string_view button, int ordinal)
+{
+    const auto click = data.stories.find(button);
+    if (click == data.stories.end())
+        return nullptr;
+    const auto found = click->second.lines.find(ordinal);
+    if (found == click->second.lines.end() || found->second.file != file ||
+        found->second.line != line)
+        return nullptr;
+    return &found->second;
 }

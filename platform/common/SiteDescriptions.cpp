@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -75,14 +76,14 @@ std::string Made(const LessonCalls& data, const Call& call)
 {
     const Function& callee = data.functions[call.callee];
     if (call.beat.empty()) {
-        if (callee.kind == "specialization")
+        if (callee.kind == "explicit specialisation")
             return callee.name + ", an explicit specialisation";
         return callee.name;
     }
     std::string text = callee.name + Parameters(callee.type);
-    if (callee.kind == "plain")
+    if (callee.kind == "plain function")
         text += ", a plain function";
-    else if (callee.kind == "specialization")
+    else if (callee.kind == "explicit specialisation")
         text += ", an explicit specialisation";
     std::vector<std::string> losers;
     for (const auto loser : call.beat)
@@ -93,7 +94,8 @@ std::string Made(const LessonCalls& data, const Call& call)
 bool Shown(const LessonCalls& data, const Call& call)
 {
     const std::string& kind = data.functions[call.callee].kind;
-    return !call.beat.empty() || kind == "instantiation" || kind == "specialization";
+    return !call.beat.empty() || kind == "instantiation of the lesson's template" ||
+           kind == "specialisation of a library template" || kind == "explicit specialisation";
 }
 
 std::string Where(const Call& call)
@@ -101,19 +103,104 @@ std::string Where(const Call& call)
     return call.file + ':' + std::to_string(call.line);
 }
 
+// One step of a chain: the function, where it was called, what deduction
+// gave it.
+std::string StepText(const LessonCalls& data, const LessonCalls::Step& step)
+{
+    std::string text = data.functions[step.function].short_name;
+    if (step.line != 0)
+        text += ", from " + step.file + ':' + std::to_string(step.line);
+    if (step.verdict) {
+        std::vector<std::string> deduced;
+        for (const auto& [parameter, argument] : data.verdicts[*step.verdict].deduced)
+            deduced.push_back(parameter + " = " + argument);
+        if (!deduced.empty())
+            text += " (" + Joined(deduced) + ')';
+    }
+    return text;
+}
+
+// A choice that beat viable candidates: winner, losers, and the rules that
+// decided, as clang's verdict words them.
+std::string ChoiceText(const LessonCalls& data, const LessonCalls::Verdict& verdict)
+{
+    std::vector<std::string> losers;
+    for (const auto& loser : verdict.losers)
+        if (loser.viable)
+            losers.push_back(data.functions[loser.function].short_name);
+    std::vector<std::string> rules;
+    for (const auto& [rule, clause] : verdict.decided)
+        rules.push_back(rule + " (" + clause + ')');
+    return data.functions[verdict.winner].short_name + " over " + Joined(losers) + ": " +
+           Joined(rules);
+}
+
+// The story of a line from the run: the instance and its one chain, the
+// choices that the compiler made on the way and since the previous line,
+// what was called since.
+std::string StoryText(const LessonCalls& data, const LessonCalls::StoryLine& story)
+{
+    std::string text = ", appended by " + data.functions[story.instance].short_name;
+    text += "\nReached in the run:";
+    for (const auto& step : story.chain)
+        text += "\n  " + StepText(data, step);
+
+    constexpr std::size_t most = 6;
+    std::vector<std::string> choices;
+    std::vector<std::string> called;
+    const auto note = [&](const LessonCalls::Step& step) {
+        if (step.verdict && !data.verdicts[*step.verdict].decided.empty()) {
+            std::string choice = ChoiceText(data, data.verdicts[*step.verdict]);
+            if (std::find(choices.begin(), choices.end(), choice) == choices.end())
+                choices.push_back(std::move(choice));
+        }
+    };
+    for (const auto& step : story.chain)
+        note(step);
+    for (const auto& step : story.since) {
+        note(step);
+        const std::string& name = data.functions[step.function].short_name;
+        if (std::find(called.begin(), called.end(), name) == called.end())
+            called.push_back(name);
+    }
+    for (const auto& step : story.library)
+        note(step);
+    const auto list = [&](const char* heading, const std::vector<std::string>& items) {
+        if (items.empty())
+            return;
+        text += heading;
+        for (std::size_t i = 0; i < items.size() && i < most; ++i)
+            text += "\n  " + items[i];
+        if (items.size() > most)
+            text += "\n  (and " + std::to_string(items.size() - most) + " more)";
+    };
+    list("\nThe compiler chose:", choices);
+    list("\nCalled since the previous line:", called);
+    return text;
+}
+
+// The click that appended a site's line, where the layer's sites record it
+// (button and ordinal); else none, and the line is described by its site.
+template <class Site> std::pair<std::string_view, int> ClickOf(const Site& site)
+{
+    if constexpr (requires {
+                      site.button;
+                      site.ordinal;
+                  })
+        return {site.button, site.ordinal};
+    else
+        return {{}, 0};
+}
+
 } // namespace
 
-std::string DescribeSite(SiteId id)
+std::string DescribeLine(const LessonCalls& data, std::string_view file, int line,
+                         std::string_view button, int ordinal)
 {
-    const CodeSite site = FindSite(id);
-    if (site.line == 0)
-        return {};
-    std::string text = std::string(site.file) + ':' + std::to_string(site.line);
-    const Lesson& lesson = Data();
-    if (!lesson.error.empty())
-        return text + "\nWhat the compiler made of the calls is not known: " + lesson.error;
-    const LessonCalls& data = lesson.calls;
-    const auto found = data.sites.find(std::pair{std::string(site.file), site.line});
+    std::string text = std::string(file) + ':' + std::to_string(line);
+    if (const auto* story = FindStoryLine(data, file, line, button, ordinal))
+        return text + StoryText(data, *story);
+    const auto found = data.sites.find(std::pair{std::string(file), line});
     if (found == data.sites.end())
         return text;
     const Site& known = found->second;
@@ -153,4 +240,17 @@ std::string DescribeSite(SiteId id)
             text += "\n  (and " + std::to_string(made.size() - most) + " more)";
     }
     return text;
+}
+
+std::string DescribeSite(SiteId id)
+{
+    const CodeSite site = FindSite(id);
+    if (site.line == 0)
+        return {};
+    const Lesson& lesson = Data();
+    if (!lesson.error.empty())
+        return std::string(site.file) + ':' + std::to_string(site.line) +
+               "\nWhat the compiler made of the calls is not known: " + lesson.error;
+    const auto [button, ordinal] = ClickOf(site);
+    return DescribeLine(lesson.calls, site.file, site.line, button, ordinal);
 }

@@ -49,6 +49,10 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/build/node.sh)
 # the site beside the code panel's text, for the page; not in the module.
 set(MARROW_LESSON_CALLS_JSON ${CMAKE_BINARY_DIR}/site/lesson-calls.json)
 set(MARROW_LESSON_CALLS_EMBED OFF)
+# The lesson viewer's page files (lesson-viewer/page/), copied into the site
+# whole: named once for the site (Packaging.cmake) and the tests' sites.
+set(MARROW_VIEWER_PAGE_FILES marrow-code.js marrow-code.css marrow-chain.js marrow-whatif.js
+                             marrow-whatif.css)
 
 # LLVM's tools that read the compiled objects, for the code panel's text
 # (Packaging.cmake) and its tests; found here, before either is configured.

@@ -115,11 +115,10 @@ foreach(size 192 512)
   list(APPEND app_icons ${plain} ${maskable})
 endforeach()
 
+list(TRANSFORM MARROW_VIEWER_PAGE_FILES PREPEND ${MARROW_LESSON_VIEWER_DIR}/page/ OUTPUT_VARIABLE viewer_sources)
+list(TRANSFORM MARROW_VIEWER_PAGE_FILES PREPEND ${MARROW_SITE_DIR}/ OUTPUT_VARIABLE viewer_placed)
 set(site_sources ${CMAKE_CURRENT_LIST_DIR}/site/marrow.css
-                 ${CMAKE_CURRENT_LIST_DIR}/site/manifest.webmanifest
-                 ${MARROW_LESSON_VIEWER_DIR}/page/marrow-code.js
-                 ${MARROW_LESSON_VIEWER_DIR}/page/marrow-code.css
-                 ${MARROW_LESSON_VIEWER_DIR}/page/marrow-chain.js)
+                 ${CMAKE_CURRENT_LIST_DIR}/site/manifest.webmanifest ${viewer_sources})
 set(site_placed)
 foreach(source ${site_sources})
   get_filename_component(name ${source} NAME)
@@ -127,8 +126,7 @@ foreach(source ${site_sources})
 endforeach()
 add_custom_command(
   OUTPUT ${MARROW_SITE_DIR}/marrow.css ${MARROW_SITE_DIR}/marrow.js ${MARROW_SITE_DIR}/marrow.wasm
-         ${MARROW_SITE_DIR}/marrow-code.js ${MARROW_SITE_DIR}/marrow-code.css
-         ${MARROW_SITE_DIR}/marrow-chain.js ${MARROW_SITE_DIR}/marrow-32.png ${MARROW_SITE_DIR}/marrow-128.png
+         ${viewer_placed} ${MARROW_SITE_DIR}/marrow-32.png ${MARROW_SITE_DIR}/marrow-128.png
   COMMAND ${CMAKE_COMMAND} -E make_directory ${MARROW_SITE_DIR}
   COMMAND ${MARROW_PLACE} ${site_placed} $<TARGET_FILE_DIR:marrow>/marrow.wasm
           ${MARROW_SITE_DIR}/marrow.wasm ${MARROW_WEB_ICON_PNG_32} ${MARROW_SITE_DIR}/marrow-32.png
@@ -160,9 +158,8 @@ add_custom_command(
 # the service worker and the compressed copies are made after it.
 list(APPEND MARROW_SITE_FILES ${MARROW_SITE_DIR}/index.html ${MARROW_SITE_DIR}/marrow.css
      ${MARROW_SITE_DIR}/marrow.js ${MARROW_SITE_DIR}/marrow.wasm ${MARROW_SITE_DIR}/marrow-32.png
-     ${MARROW_SITE_DIR}/marrow-128.png ${MARROW_SITE_DIR}/marrow-code.js
-     ${MARROW_SITE_DIR}/marrow-code.css ${MARROW_SITE_DIR}/marrow-code.json
-     ${MARROW_SITE_DIR}/marrow-chain.js ${app_icons})
+     ${MARROW_SITE_DIR}/marrow-128.png ${viewer_placed} ${MARROW_SITE_DIR}/marrow-code.json
+     ${app_icons})
 # What the compiler made of the lesson's calls, for the code panel's chains
 # and hints (cmake/LessonCalls.cmake writes it into the site).
 set(site_targets)
@@ -180,6 +177,11 @@ if(TARGET lesson_calls)
     VERBATIM)
   list(APPEND MARROW_SITE_FILES ${MARROW_LESSON_CALLS_JSON} ${calls_check})
   list(APPEND site_targets lesson_calls)
+endif()
+# The lesson's experiments (cmake/LessonExperiments.cmake), one file a button.
+if(TARGET lesson_experiments)
+  marrow_copy_lesson_experiments(${MARROW_SITE_DIR} experiment_files)
+  list(APPEND MARROW_SITE_FILES ${experiment_files})
 endif()
 add_custom_command(
   OUTPUT ${MARROW_SITE_DIR}/sw.js

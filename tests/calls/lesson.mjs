@@ -14,8 +14,11 @@ export const LESSON = ['shell', 'generic', 'conversion'];
 
 export function options() {
   const { values } = parseArgs({
-    options: Object.fromEntries(['source', 'build', 'commands', 'data', 'nm', 'work', 'launcher']
-                                  .map((name) => [name, { type: 'string' }])),
+    options: {
+      ...Object.fromEntries(['source', 'build', 'commands', 'data', 'nm', 'work', 'launcher', 'verdicts-tool',
+                             'resource-dir', 'cxxfilt'].map((name) => [name, { type: 'string' }])),
+      'cxx-library': { type: 'string', multiple: true },
+    },
   });
   mkdirSync(values.work, { recursive: true });
   return values;

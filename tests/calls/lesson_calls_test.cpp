@@ -44,6 +44,8 @@ TEST(ReadLessonCalls, ReadsTheBuildsData)
     EXPECT_EQ(data.functions.size(), real["functions"].size());
     EXPECT_EQ(data.calls.size(), real["calls"].size());
     EXPECT_EQ(data.sites.size(), real["sites"].size());
+    EXPECT_EQ(data.verdicts.size(), real["verdicts"].size());
+    EXPECT_EQ(data.stories.size(), real["stories"].size());
 }
 
 TEST(ReadLessonCalls, RefusesWhatDoesNotFitTheSchemaNamingTheMember)
@@ -66,7 +68,14 @@ TEST(ReadLessonCalls, RefusesAnIdThatNamesNoEntry)
     {
         const char* path;
         const char* table;
-    } cases[] = {{"/calls/0/callee", "functions"}, {"/sites/0/since/0", "calls"}};
+    } cases[] = {{"/calls/0/callee", "functions"},
+                 {"/sites/0/since/0", "calls"},
+                 {"/calls/0/verdict", "verdicts"},
+                 {"/verdicts/0/winner", "functions"},
+                 {"/verdicts/0/candidates", "candidates"},
+                 {"/stories/0/lines/0/instance", "functions"},
+                 {"/stories/0/lines/0/chain/0/verdict", "verdicts"},
+                 {"/stories/3/after/0/function", "functions"}};
     for (const auto& [path, table] : cases) {
         SCOPED_TRACE(path);
         json broken = real;

@@ -12,7 +12,8 @@ TEST(SiteDescription, WithDataThatDoesNotFitNamesTheSiteAndTheMember)
 {
     RegisterResource(
         "LESSON_CALLS",
-        R"({"functions": [], "calls": [{"file": "shell/runs/print_int.cpp"}], "sites": []})");
+        R"({"functions": [], "calls": [{"file": "shell/runs/print_int.cpp"}], "sites": [],
+            "handlers": {}, "stories": [], "verdicts": [], "candidates": []})");
     EXPECT_EQ(DescribeSite(RecordSite("shell/runs/print_int.cpp", 7)),
               "shell/runs/print_int.cpp:7\nWhat the compiler made of the calls is not known: "
               "lesson-calls.json: /calls/0/line: missing");

@@ -10,7 +10,8 @@ import { fileURLToPath } from 'node:url';
 import { test } from 'node:test';
 import { lessonUnits, options, readData, recompile, run } from './lesson.mjs';
 
-const { source, build, commands, data: dataFile, work } = options();
+const values = options();
+const { source, build, commands, data: dataFile, work } = values;
 
 // The comparison call in selection_sort<element>: its callee and what it beat.
 function comparison(data, element) {
@@ -35,10 +36,18 @@ async function fixtureData() {
   const fixtureCommands = join(work, 'compile_commands.json');
   writeFileSync(fixtureCommands, JSON.stringify([{ directory: unit.directory, file: fixture,
                                             arguments: [compiler, ...args] }]));
+  // The losers are clang's verdict's, asked of the fixture as of the lesson.
+  const verdicts = join(work, 'fixture-verdicts.json');
+  await run(values['verdicts-tool'], ['--source', source, '--build', work, '--commands', fixtureCommands,
+                                      '--out', verdicts, '--resource-dir', values['resource-dir'],
+                                      '--lesson', 'generic,tests/calls/fixture',
+                                      ...(values['cxx-library'] ?? []).flatMap((dir) => ['--cxx-library', dir])],
+            { maxBuffer: 64 << 20 });
   const out = join(work, 'fixture-calls.json');
   await run(process.execPath, [fileURLToPath(new URL('../../tools/calls/calls.mjs', import.meta.url)),
                                '--source', source, '--build', work, '--commands', fixtureCommands, '--out', out,
-                               '--lesson', 'generic', '--lesson', 'tests/calls/fixture'],
+                               '--lesson', 'generic', '--lesson', 'tests/calls/fixture', '--verdicts', verdicts,
+                               '--cxxfilt', values.cxxfilt],
             { maxBuffer: 16 << 20 });
   return readData(out);
 }
@@ -46,22 +55,22 @@ async function fixtureData() {
 const cases = [
   // Exact matches all three; the function that is no template wins.
   { element: 'const char *', data: () => readData(dataFile),
-    winner: { name: 'is_less', type: 'bool (const char *, const char *)', kind: 'plain' },
-    beat: [{ name: 'is_less<const char *>', type: 'bool (const char *, const char *)', kind: 'instantiation' },
-           { name: 'is_less<const char>', type: 'bool (const char *, const char *)', kind: 'instantiation' }] },
+    winner: { name: 'is_less', type: 'bool (const char *, const char *)', kind: 'plain function' },
+    beat: [{ name: 'is_less<const char *>', type: 'bool (const char *, const char *)', kind: "instantiation of the lesson's template" },
+           { name: 'is_less<const char>', type: 'bool (const char *, const char *)', kind: "instantiation of the lesson's template" }] },
   // The plain function needs a qualification conversion: the templates match
   // better, and of them partial ordering takes the pointer form.
   { element: 'char *', data: fixtureData,
-    winner: { name: 'is_less<char>', type: 'bool (char *, char *)', kind: 'instantiation' },
-    beat: [{ name: 'is_less', type: 'bool (const char *, const char *)', kind: 'plain' },
-           { name: 'is_less<char *>', type: 'bool (char *, char *)', kind: 'instantiation' }] },
+    winner: { name: 'is_less<char>', type: 'bool (char *, char *)', kind: "instantiation of the lesson's template" },
+    beat: [{ name: 'is_less', type: 'bool (const char *, const char *)', kind: 'plain function' },
+           { name: 'is_less<char *>', type: 'bool (char *, char *)', kind: "instantiation of the lesson's template" }] },
   // Both templates match exactly; the pointer form is the more specialised.
   { element: 'int *', data: () => readData(dataFile),
-    winner: { name: 'is_less<int>', type: 'bool (int *, int *)', kind: 'instantiation' },
-    beat: [{ name: 'is_less<int *>', type: 'bool (int *, int *)', kind: 'instantiation' }] },
+    winner: { name: 'is_less<int>', type: 'bool (int *, int *)', kind: "instantiation of the lesson's template" },
+    beat: [{ name: 'is_less<int *>', type: 'bool (int *, int *)', kind: "instantiation of the lesson's template" }] },
   // Only the primary template deduces; the plain function takes no int.
   { element: 'int', data: () => readData(dataFile),
-    winner: { name: 'is_less<int>', type: 'bool (int, int)', kind: 'instantiation' }, beat: [] },
+    winner: { name: 'is_less<int>', type: 'bool (int, int)', kind: "instantiation of the lesson's template" }, beat: [] },
 ];
 
 for (const { element, data, winner, beat } of cases) {

@@ -21,6 +21,12 @@ const unnamed = [
   { name: 'CalleeNamesNoFunction', member: '/calls/0/callee',
     patch: [{ op: 'replace', path: '/calls/0/callee', value: 1e6 }] },
   { name: 'SinceNamesNoCall', member: '/sites/0/since/0', patch: [{ op: 'replace', path: '/sites/0/since/0', value: 1e6 }] },
+  { name: 'InstanceNamesNoFunction', member: '/stories/0/lines/0/instance',
+    patch: [{ op: 'replace', path: '/stories/0/lines/0/instance', value: 1e6 }] },
+  { name: 'StepNamesNoVerdict', member: '/stories/0/lines/0/chain/0/verdict',
+    patch: [{ op: 'add', path: '/stories/0/lines/0/chain/0/verdict', value: 1e6 }] },
+  { name: 'VerdictNamesNoCandidateTable', member: '/verdicts/0/candidates',
+    patch: [{ op: 'replace', path: '/verdicts/0/candidates', value: 1e6 }] },
 ];
 mkdirSync(work, { recursive: true });
 const pageCheckFile = join(work, 'lesson-calls-check.js');

@@ -48,6 +48,8 @@ async function compiledFunctions() {
 // Sorted, so that two lists with the same names, each as often, are equal.
 const names = (list) => list.map((item) => comparable(item.name)).sort();
 
+const INSTANTIATION = "instantiation of the lesson's template";
+const SPECIALISATION = 'explicit specialisation';
 const compiled = await compiledFunctions();
 const called = new Set(data.calls.map((call) => call.callee));
 const reached = data.functions.filter((fn, id) => called.has(id) && fn.file &&
@@ -55,17 +57,17 @@ const reached = data.functions.filter((fn, id) => called.has(id) && fn.file &&
 
 test('the compiled runs hold lesson functions at all', () => {
   assert.ok(compiled.some((fn) => templated(fn.name)), 'no template instantiation among the symbols');
-  assert.ok(reached.some((fn) => fn.kind === 'instantiation'), 'no instantiation in the data');
+  assert.ok(reached.some((fn) => fn.kind === INSTANTIATION), 'no instantiation in the data');
 });
 
 test('the template instantiations and specialisations the calls reach are the compiled ones', () => {
-  assert.deepEqual(names(reached.filter((fn) => ['instantiation', 'specialization'].includes(fn.kind))),
+  assert.deepEqual(names(reached.filter((fn) => [INSTANTIATION, SPECIALISATION].includes(fn.kind))),
                    names(compiled.filter((fn) => templated(fn.name))));
 });
 
 test('what the data calls an instantiation is weak or local; a strong templated symbol is a specialisation', () => {
-  const instantiations = new Set(names(reached.filter((fn) => fn.kind === 'instantiation')));
-  const specializations = new Set(names(reached.filter((fn) => fn.kind === 'specialization')));
+  const instantiations = new Set(names(reached.filter((fn) => fn.kind === INSTANTIATION)));
+  const specializations = new Set(names(reached.filter((fn) => fn.kind === SPECIALISATION)));
   for (const fn of compiled.filter((f) => templated(f.name))) {
     if (fn.binding === 'strong')
       assert.ok(specializations.has(comparable(fn.name)), `${fn.name}: strong, but no specialisation in the data`);
@@ -78,6 +80,6 @@ test('what the data calls an instantiation is weak or local; a strong templated 
 // never compiled to a function.)
 test('the plain functions the calls reach are compiled, with no template arguments', () => {
   const plain = new Set(names(compiled.filter((fn) => !templated(fn.name))));
-  for (const fn of reached.filter((f) => f.kind === 'plain'))
+  for (const fn of reached.filter((f) => f.kind === 'plain function'))
     assert.ok(plain.has(comparable(fn.name)), `${fn.name} (${fn.kind}): no such compiled function`);
 });

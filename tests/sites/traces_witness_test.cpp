@@ -1,9 +1,12 @@
 // What the build's trace of the lesson's runs (lesson-traces.json, from
-// tools/traces) says of each memo line, against independent witnesses: the
+// tools/traces) says of each memo line, and the story that lesson-calls.json
+// joins from it and clang's verdicts, against independent witnesses: the
 // call stack of this process at the moment the line was added (the lesson
 // compiled again, without the trace's hooks and unoptimised, so that each
 // call is a frame), the symbols of this executable, and the lesson's source.
 #include "stack_witness.h"
+
+#include <CodeSites.h>
 
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <boost/property_tree/json_parser.hpp>
@@ -144,12 +147,13 @@ TEST_F(Traced, EachLineIsAppendedByTheInstanceAndThroughTheChainThatTheStackShow
         EXPECT_EQ(Items(ButtonTrace(button).get_child("lines")).size(), appended[button]) << button;
 }
 
-// The defined symbols of this executable, demangled by the binutils.
-std::set<std::string> Symbols()
+// The defined symbols of this executable, as nm with these options names
+// them ("-C": demangled by the binutils).
+std::set<std::string> Symbols(const char* options)
 {
     std::set<std::string> symbols;
     const std::unique_ptr<FILE, int (*)(FILE*)> nm(
-        popen(CommandOnThisProgram("nm", "-C --defined-only").c_str(), "r"), &pclose);
+        popen(CommandOnThisProgram("nm", options).c_str(), "r"), &pclose);
     EXPECT_NE(nm, nullptr);
     char buffer[4096];
     while (nm != nullptr && std::fgets(buffer, sizeof buffer, nm.get()) != nullptr) {
@@ -165,13 +169,149 @@ std::set<std::string> Symbols()
 
 TEST(TracedFunctions, AreSymbolsOfTheLessonsObjects)
 {
-    const std::set<std::string> symbols = Symbols();
+    const std::set<std::string> symbols = Symbols("-C --defined-only");
     ASSERT_FALSE(symbols.empty());
     const std::vector<const ptree*> functions = Items(Traces().get_child("functions"));
     ASSERT_FALSE(functions.empty());
     for (const ptree* function : functions)
         EXPECT_TRUE(symbols.contains(function->get<std::string>("name")))
             << function->get<std::string>("name");
+}
+
+// lesson-calls.json as the build joined it: its stories, functions and
+// verdicts.
+const ptree& Calls()
+{
+    static const ptree calls = [] {
+        ptree read;
+        boost::property_tree::read_json(MARROW_LESSON_CALLS_JSON, read);
+        return read;
+    }();
+    return calls;
+}
+
+const ptree& Entry(const char* table, const std::string& id)
+{
+    return *Items(Calls().get_child(table)).at(Number(id));
+}
+
+// A function of lesson-calls.json by the name its symbol demangles to, as
+// the stack names it.
+std::string Demangled(const std::string& function_id)
+{
+    return Demangle(Entry("functions", function_id).get<std::string>("symbol").c_str());
+}
+
+const ptree& StoryOf(const std::string& button)
+{
+    for (const ptree* story : Items(Calls().get_child("stories")))
+        if (story->get<std::string>("button") == button)
+            return *story;
+    throw std::runtime_error("lesson-calls.json has no story of " + button);
+}
+
+std::vector<Step> StorySteps(const ptree& steps)
+{
+    std::vector<Step> read;
+    for (const ptree* step : Items(steps))
+        read.push_back(
+            {Demangled(step->get<std::string>("function")),
+             step->get<std::string>("file", "") + ':' + step->get<std::string>("line", "")});
+    return read;
+}
+
+TEST_F(Traced, EachLinesStoryNamesTheInstanceAndTheChainThatTheStackShows)
+{
+    std::map<std::string, int> appended;
+    EXPECT_EQ(ForEachAppend([&](const Append& append) {
+                  const std::string button = append.button.Name().c_str();
+                  const int ordinal = ++appended[button];
+                  ASSERT_EQ(ordinal, append.line);
+                  const ptree* story = nullptr;
+                  for (const ptree* line : Items(StoryOf(button).get_child("lines")))
+                      if (Number(line->get<std::string>("ordinal")) ==
+                          static_cast<std::size_t>(ordinal))
+                          story = line;
+                  ASSERT_NE(story, nullptr) << button << " line " << ordinal << ": no story";
+                  const CodeSite site = FindSite(append.site);
+                  EXPECT_EQ(story->get<std::string>("file") + ':' + story->get<std::string>("line"),
+                            std::string(site.file) + ':' + std::to_string(site.line));
+                  const std::vector<Step> chain = ChainOf(append.stack);
+                  ASSERT_FALSE(chain.empty()) << "no handler on the stack";
+                  EXPECT_EQ(StorySteps(story->get_child("chain")), chain);
+                  EXPECT_EQ(Demangled(story->get<std::string>("instance")), chain.back().function);
+              }),
+              50);
+    for (const char* button : {"Button_1_1", "Button_1_2", "Button_1_3", "Button_1_4"})
+        EXPECT_EQ(Items(StoryOf(button).get_child("lines")).size(),
+                  static_cast<std::size_t>(appended[button]))
+            << button;
+}
+
+// Every call of a story that refers to a verdict: clang's verdict is on the
+// line the run called from, and its winner is the function the run entered.
+TEST(TracedStoryVerdicts, AreOnTheLineOfTheCallAndChoseTheFunctionThatRan)
+{
+    int checked = 0;
+    const auto check = [&](const ptree& steps) {
+        for (const ptree* step : Items(steps)) {
+            const auto verdict = step->get_optional<std::string>("verdict");
+            if (!verdict)
+                continue;
+            ++checked;
+            const ptree& entry = Entry("verdicts", *verdict);
+            const std::string called = Demangled(step->get<std::string>("function"));
+            SCOPED_TRACE(called);
+            if (const auto line = step->get_optional<std::string>("line")) {
+                EXPECT_EQ(entry.get<std::string>("file"), step->get<std::string>("file"));
+                EXPECT_EQ(entry.get<std::string>("line"), *line);
+            }
+            EXPECT_EQ(Demangled(entry.get<std::string>("winner")), called);
+        }
+    };
+    for (const ptree* story : Items(Calls().get_child("stories"))) {
+        for (const ptree* line : Items(story->get_child("lines")))
+            for (const char* steps : {"chain", "since"})
+                check(line->get_child(steps));
+        check(story->get_child("after"));
+    }
+    EXPECT_GT(checked, 0) << "no story refers to a verdict";
+}
+
+// What the stories say ran, and each instantiation of the lesson's templates
+// that a verdict chose, is code of the lesson's objects (the specialisations
+// that lost were only declared, by deduction).
+TEST(TracedStoryFunctions, AreSymbolsOfTheLessonsObjects)
+{
+    const std::set<std::string> symbols = Symbols("--defined-only");
+    ASSERT_FALSE(symbols.empty());
+    std::set<std::string> compiled;
+    for (const ptree* story : Items(Calls().get_child("stories"))) {
+        for (const ptree* line : Items(story->get_child("lines"))) {
+            compiled.insert(line->get<std::string>("instance"));
+            for (const char* steps : {"chain", "since"})
+                for (const ptree* step : Items(line->get_child(steps)))
+                    compiled.insert(step->get<std::string>("function"));
+        }
+        for (const ptree* step : Items(story->get_child("after")))
+            compiled.insert(step->get<std::string>("function"));
+    }
+    int instantiations = 0;
+    for (const ptree* verdict : Items(Calls().get_child("verdicts"))) {
+        const std::string winner = verdict->get<std::string>("winner");
+        if (Entry("functions", winner).get<std::string>("kind", "") ==
+            "instantiation of the lesson's template") {
+            compiled.insert(winner);
+            ++instantiations;
+        }
+    }
+    EXPECT_GT(instantiations, 0);
+    for (const std::string& id : compiled) {
+        const ptree& function = Entry("functions", id);
+        EXPECT_TRUE(symbols.contains(function.get<std::string>("symbol", "")))
+            << function.get<std::string>("short") << ": no symbol "
+            << function.get<std::string>("symbol", "");
+    }
 }
 
 // The line of the lesson's source that holds code, as file:line.

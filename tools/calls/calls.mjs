@@ -1,9 +1,12 @@
 // What the compiler made of each call in the lesson's code, at build time:
 // which function each call reaches (the template's specialisation as deduced
-// or given, an explicit specialisation, a plain function), which viable
-// candidates of its overload set lost, and which calls lead from a button's
-// handler to each line of code that appends a memo line. Written as
-// lesson-calls.json for the page's code panel and the desktop's tooltips.
+// or given, an explicit specialisation, a plain function) and which calls lead
+// from a button's handler to each line of code that appends a memo line; and,
+// where the build made them, each line's story from a run of the lesson
+// (lesson-traces.json) and clang's verdict on each overloaded call
+// (lesson-verdicts.json), which says what a call's winner beat (story.mjs).
+// Written as lesson-calls.json for the page's code panel and the desktop's
+// tooltips.
 //
 // Read from clang's JSON AST of every lesson translation unit, compiled with
 // the build's own flags (compile_commands.json; g++ swapped for clang++). The
@@ -19,6 +22,8 @@
 // Usage: node calls.mjs --source <dir> --build <dir> --out <json>
 //            [--form <file.ui>] [--compiler <c++>] [--lesson <dir>]...
 //            [--commands <compile_commands.json>] [--jobs <n>]
+//            [--traces <lesson-traces.json>] [--verdicts <lesson-verdicts.json>]
+//            [--cxxfilt <c++filt>]
 import { execFile } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { existsSync, mkdirSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
@@ -26,6 +31,7 @@ import { basename, dirname, isAbsolute, join, relative, resolve, sep } from 'nod
 import { fileURLToPath } from 'node:url';
 import { parseArgs, promisify } from 'node:util';
 import Ajv2020 from 'ajv/dist/2020.js';
+import { demangler, exactKind, joinStory, readable } from './story.mjs';
 import { violationOf } from './violation.mjs';
 
 const run = promisify(execFile);
@@ -147,11 +153,6 @@ const BODY_KINDS = new Set(['CompoundStmt', 'CXXTryStmt']);
 // keeps its type: the conversions that overload resolution ranks.
 const TRANSPARENT = new Set(['ImplicitCastExpr', 'ParenExpr', 'MaterializeTemporaryExpr',
                              'CXXBindTemporaryExpr', 'ExprWithCleanups', 'ConstantExpr']);
-const ARITHMETIC = new Set(['bool', 'char', 'signed char', 'unsigned char', 'short', 'unsigned short',
-                            'int', 'unsigned int', 'long', 'unsigned long', 'long long',
-                            'unsigned long long', 'float', 'double', 'long double', 'wchar_t',
-                            'char8_t', 'char16_t', 'char32_t']);
-
 // An expression without the conversions that keep its value's type (a
 // decay to a pointer changes it, and stays).
 function unconverted(node) {
@@ -174,21 +175,11 @@ function plainType(type) {
   return t;
 }
 
-// Whether an argument of type from converts implicitly to a parameter of type
-// to, as far as the lesson's overloads need it: identity, a qualification
-// added to what a pointer points to, or a conversion between arithmetic types.
-function converts(from, to) {
-  if (from === to)
-    return true;
-  const pointer = /^(.*\S)\s*\*$/;
-  const [f, t] = [pointer.exec(from), pointer.exec(to)];
-  if (f && t)
-    return t[1] === f[1] || t[1] === `const ${f[1]}` || t[1] === `volatile ${f[1]}`;
-  return ARITHMETIC.has(from) && ARITHMETIC.has(to);
-}
-
 class Analysis {
-  constructor({ source, lesson, build }) {
+  constructor({ source, lesson, build, traces = null, verdicts = null, demangle }) {
+    this.traces = traces;
+    this.verdicts = verdicts;
+    this.demangle = demangle;
     this.source = source;
     this.lesson = lesson;
     this.build = build;
@@ -238,7 +229,6 @@ class Analysis {
     };
     const fileOf = (location) => this.relativeFile(where(location)?.file, directory);
     const decls = new Map(); // id -> { node, fn, params, template }
-    const byName = new Map(); // qualified name without arguments -> [decl]
     const records = new Map(); // id -> qualified name
     const bodies = [];
 
@@ -260,14 +250,11 @@ class Analysis {
         : args ? 'specialization'
         : node.kind === 'FunctionDecl' ? 'plain' : 'member';
       const fields = { name: base + args, type: node.type?.qualType ?? '', kind, file,
-                       line: where(node.loc)?.line ?? 0, defined: Boolean(body) };
+                       line: where(node.loc)?.line ?? 0, defined: Boolean(body), symbol: node.mangledName };
       const fn = this.function(`${base + args}|${fields.type}`, fields);
       const params = children(node).filter((child) => child.kind === 'ParmVarDecl');
       const decl = { node, fn, params, template, base };
       decls.set(node.id, decl);
-      if (!byName.has(base))
-        byName.set(base, []);
-      byName.get(base).push(decl);
       if (body && this.inLesson(file) && !fn.processed) {
         fn.processed = true;
         bodies.push({ decl, body });
@@ -314,12 +301,12 @@ class Analysis {
     children(ast).forEach((child) => walk(child, ''));
 
     for (const { decl, body } of bodies)
-      this.body(decl, body, { decls, byName, where, fileOf });
+      this.body(decl, body, { decls, where, fileOf });
   }
 
   // The calls of one function's body, in the order they run: what a call's
   // callee and arguments call first, then the call.
-  body(caller, body, { decls, byName, where, fileOf }) {
+  body(caller, body, { decls, where, fileOf }) {
     const calleeDecl = (expression) => {
       let node = expression;
       while (node && ['ImplicitCastExpr', 'ParenExpr'].includes(node.kind))
@@ -388,7 +375,10 @@ class Analysis {
       const begin = where(node.range.begin);
       const end = where(node.range.end);
       const call = { file, line: begin.line, column: begin.col, endLine: end.line,
-                     endColumn: end.col + end.tokLen - 1, caller: caller.fn, beat: [] };
+                     endColumn: end.col + end.tokLen - 1, caller: caller.fn };
+      // Clang places an operator's call at its operator, where its verdict is.
+      const at = node.kind === 'CXXOperatorCallExpr' ? where(found.node.range?.begin) ?? begin : begin;
+      call.verdictAt = `${file}:${at.line}:${at.col}`;
       const target = decls.get(found.ref.id);
       if (['ParmVarDecl', 'VarDecl'].includes(found.ref.kind)) {
         // Through a function pointer: the function comes from the caller's
@@ -399,7 +389,6 @@ class Analysis {
         call.throughParameter = { fn: caller.fn, index };
       } else if (target) {
         call.callee = target.fn;
-        call.beat = this.losers(target, args, byName);
         // A call that leaves the callee's __builtin_FILE() to its default
         // argument appends under its own line: a site.
         const offset = node.kind === 'CXXOperatorCallExpr' && target.node.kind === 'CXXMethodDecl' ? 1 : 0;
@@ -416,35 +405,6 @@ class Analysis {
       this.calls.push(call);
     };
     visit(body);
-  }
-
-  // The candidates that lost to target for a call with these arguments: the
-  // other specialisations of the same name that deduction made for exactly
-  // these argument types, and the functions of that name that are no
-  // templates and take the arguments by an implicit conversion.
-  losers(target, args, byName) {
-    const argTypes = args.filter((arg) => arg.kind !== 'CXXDefaultArgExpr')
-                         .map((arg) => plainType(typeOf(unconverted(arg))));
-    const lost = [];
-    for (const candidate of byName.get(target.base) ?? []) {
-      // A template offers one specialisation to a call: the others it has
-      // were made for other calls.
-      if (candidate.fn === target.fn || lost.includes(candidate.fn) ||
-          (candidate.template && candidate.template === target.template))
-        continue;
-      const params = candidate.params.map((param) => plainType(typeOf(param)));
-      if (params.length < argTypes.length)
-        continue;
-      const required = candidate.params.filter((param) => !param.init).length;
-      if (argTypes.length < required)
-        continue;
-      const viable = candidate.template
-        ? argTypes.every((type, i) => type === params[i])
-        : candidate.fn.kind !== 'specialization' && argTypes.every((type, i) => converts(type, params[i]));
-      if (viable)
-        lost.push(candidate.fn);
-    }
-    return lost;
   }
 
   // Calls through a function pointer parameter reach what the instantiation's
@@ -538,17 +498,72 @@ class Analysis {
       return functionIds.get(fn);
     };
     handlers.forEach(([, fn]) => fid(fn));
+
+    // The functions of the run and of the verdicts, matched with the AST's
+    // by symbol, else by their demangled names read alike (another build's
+    // library spells its strings its own way), else by name and type.
+    const demangle = this.demangle;
+    const known = [...this.functions.values()];
+    const bySymbol = new Map(known.filter((fn) => fn.symbol).map((fn) => [fn.symbol, fn]));
+    const astNames = demangle(known.map((fn) => fn.symbol ?? ''));
+    const byName = new Map(known.map((fn, i) => [astNames[i] && readable(astNames[i]), fn])
+                                .filter(([name]) => name));
+    const functionId = (fields) => {
+      const key = `${fields.name}|${fields.type}`;
+      let fn = (fields.symbol && bySymbol.get(fields.symbol)) ??
+               (fields.full && byName.get(readable(fields.full))) ?? this.functions.get(key);
+      if (!fn) {
+        fn = this.function(key, { name: fields.name, type: fields.type, kind: null,
+                                  file: fields.declared?.file ?? null, line: fields.declared?.line ?? 0 });
+        if (fields.symbol)
+          bySymbol.set(fields.symbol, fn);
+      }
+      fn.symbol ??= fields.symbol;
+      fn.full ??= fields.full || null;
+      fn.short ??= fields.short;
+      fn.shortSignature ??= fields.shortSignature;
+      if (fields.kind)
+        fn.exactKind = fields.kind;
+      if (!fn.file && fields.declared)
+        Object.assign(fn, fields.declared);
+      return fid(fn);
+    };
+    const story = joinStory({ traces: this.traces, verdicts: this.verdicts, demangle, functionId,
+                              inLesson: (file) => this.inLesson(file) });
+
     const callIds = new Map(this.calls.map((call, i) => [call, i]));
     const calls = this.calls.map((call) => {
       const entry = { file: call.file, line: call.line, column: call.column, endLine: call.endLine,
-                      endColumn: call.endColumn, caller: fid(call.caller), callee: fid(call.callee),
-                      beat: call.beat.map(fid) };
+                      endColumn: call.endColumn, caller: fid(call.caller), callee: fid(call.callee), beat: [] };
+      const verdict = story.staticVerdict(call);
+      if (verdict !== null) {
+        entry.verdict = verdict;
+        // A library function that the AST declares only in the precompiled
+        // header, named there as the call wrote it: the verdict has it whole.
+        if (!call.callee.symbol)
+          entry.callee = story.verdicts[verdict].winner;
+        entry.beat = story.verdicts[verdict].losers.filter((loser) => loser.viable).map((loser) => loser.function);
+      }
       if (call.through)
         entry.through = fid(call.through);
       return entry;
     });
-    const functions = [...functionIds.keys()].map((fn) => {
-      const entry = { name: fn.name, type: fn.type, kind: fn.kind };
+    // Every id is given out by now: the names for reading, made unique with
+    // the parameters where two functions would read alike.
+    const fns = [...functionIds.keys()];
+    const shortNames = fns.map((fn) => fn.short ?? readable(fn.name));
+    const count = new Map();
+    shortNames.forEach((name) => count.set(name, (count.get(name) ?? 0) + 1));
+    const functions = fns.map((fn, i) => {
+      const kind = fn.exactKind ?? (fn.kind ? exactKind(fn.kind, this.inLesson(fn.file)) : null);
+      const entry = { name: fn.name, type: fn.type };
+      if (kind)
+        entry.kind = kind;
+      entry.short = count.get(shortNames[i]) <= 1 ? shortNames[i] : fn.shortSignature ?? shortNames[i] + parameters(fn);
+      if (fn.full && fn.full !== fn.name)
+        entry.full = fn.full;
+      if (fn.symbol)
+        entry.symbol = fn.symbol;
       if (fn.file)
         Object.assign(entry, { file: fn.file, line: fn.line });
       return entry;
@@ -563,8 +578,29 @@ class Analysis {
         since: site.since.map((c) => callIds.get(c)),
       })),
       handlers: Object.fromEntries(handlers.map(([button, fn]) => [button, fid(fn)])),
+      stories: story.stories,
+      verdicts: story.verdicts,
+      candidates: story.candidates,
     };
   }
+}
+
+// A function's parameter list: from its type as the compiler writes it, else
+// from its full name as the objects give it.
+function parameters(fn) {
+  const text = readable(fn.type || fn.full || '');
+  let angles = 0;
+  for (let i = 0; i < text.length; ++i) {
+    angles += text[i] === '<' ? 1 : text[i] === '>' ? -1 : 0;
+    if (text[i] !== '(' || angles !== 0 || text.startsWith('(anonymous', i))
+      continue;
+    for (let j = i, depth = 0; j < text.length; ++j) {
+      depth += text[j] === '(' ? 1 : text[j] === ')' ? -1 : 0;
+      if (depth === 0)
+        return text.slice(i, j + 1);
+    }
+  }
+  return '';
 }
 
 // The buttons of a form definition and the handlers it names for them, as
@@ -624,6 +660,7 @@ async function main() {
       source: { type: 'string' }, build: { type: 'string' }, out: { type: 'string' },
       form: { type: 'string' }, compiler: { type: 'string' }, commands: { type: 'string' },
       lesson: { type: 'string', multiple: true }, jobs: { type: 'string' },
+      traces: { type: 'string' }, verdicts: { type: 'string' }, cxxfilt: { type: 'string' },
     },
   });
   for (const option of ['source', 'build', 'out']) {
@@ -637,7 +674,10 @@ async function main() {
   const work = join(build, 'lesson-calls');
   mkdirSync(work, { recursive: true });
 
-  const analysis = new Analysis({ source, lesson, build });
+  // The run's story and clang's verdicts, where the build made them.
+  const read = (file) => (file ? JSON.parse(readFileSync(file, 'utf8')) : null);
+  const analysis = new Analysis({ source, lesson, build, traces: read(values.traces),
+                                  verdicts: read(values.verdicts), demangle: demangler(values.cxxfilt) });
   const units = [];
   for (const entry of JSON.parse(readFileSync(commandsFile, 'utf8'))) {
     const file = resolve(entry.directory, entry.file);

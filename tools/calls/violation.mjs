@@ -17,7 +17,7 @@ export function violationOf(validate, data) {
 }
 
 // The first id of data (which fits the schema) that names no entry of its
-// table, or null.
+// table, or null: the functions, calls, verdicts and candidate tables.
 export function unnamedId(data) {
   const ids = [];
   const table = (count, name) => (id, path) => ids.push({ id, path, count, name });
@@ -35,6 +35,42 @@ export function unnamedId(data) {
   });
   for (const [button, id] of Object.entries(data.handlers))
     functions(id, `/handlers/${pointerToken(button)}`);
+  const verdicts = table(data.verdicts.length, 'verdicts');
+  const candidates = table(data.candidates.length, 'candidates');
+  data.calls.forEach((call, i) => {
+    if ('verdict' in call)
+      verdicts(call.verdict, `/calls/${i}/verdict`);
+  });
+  // A step of a story, a call into the library: a function and its verdict.
+  const step = (entry, path) => {
+    functions(entry.function, `${path}/function`);
+    if ('verdict' in entry)
+      verdicts(entry.verdict, `${path}/verdict`);
+  };
+  const steps = (list, path) => list.forEach((entry, i) => step(entry, `${path}/${i}`));
+  data.stories.forEach((story, i) => {
+    story.lines.forEach((line, j) => {
+      const path = `/stories/${i}/lines/${j}`;
+      functions(line.instance, `${path}/instance`);
+      for (const member of ['chain', 'since', 'library'])
+        steps(line[member], `${path}/${member}`);
+    });
+    steps(story.after, `/stories/${i}/after`);
+  });
+  const conversions = (list, path) => list.forEach((conversion, i) => {
+    if ('by' in conversion)
+      functions(conversion.by, `${path}/${i}/by`);
+  });
+  data.verdicts.forEach((verdict, i) => {
+    functions(verdict.winner, `/verdicts/${i}/winner`);
+    verdict.losers.forEach((loser, j) => functions(loser.function, `/verdicts/${i}/losers/${j}/function`));
+    conversions(verdict.conversions ?? [], `/verdicts/${i}/conversions`);
+    candidates(verdict.candidates, `/verdicts/${i}/candidates`);
+  });
+  data.candidates.forEach((list, i) => list.forEach((candidate, j) => {
+    functions(candidate.function, `/candidates/${i}/${j}/function`);
+    conversions(candidate.conversions, `/candidates/${i}/${j}/conversions`);
+  }));
   const broken = ids.find(({ id, count }) => id >= count);
   return broken ? `${broken.path}: ${broken.id} names none of the ${broken.count} ${broken.name}` : null;
 }

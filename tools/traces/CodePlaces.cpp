@@ -92,15 +92,21 @@ std::vector<CodePlace> PlacesAt(std::uintptr_t pc)
     return places;
 }
 
-std::string SymbolAt(std::uintptr_t address)
+std::string MangledSymbolAt(std::uintptr_t address)
 {
     std::string name;
     backtrace_syminfo(
         State(), address,
         [](void* data, std::uintptr_t, const char* symbol, std::uintptr_t, std::uintptr_t) {
             if (symbol != nullptr)
-                *static_cast<std::string*>(data) = Demangle(symbol);
+                *static_cast<std::string*>(data) = symbol;
         },
         [](void*, const char*, int) {}, &name);
     return name;
+}
+
+std::string SymbolAt(std::uintptr_t address)
+{
+    const std::string symbol = MangledSymbolAt(address);
+    return symbol.empty() ? symbol : Demangle(symbol.c_str());
 }

@@ -20,7 +20,9 @@ struct CodePlace
 // there first: each with the function whose code it is.
 std::vector<CodePlace> PlacesAt(std::uintptr_t pc);
 
-// The demangled name of the symbol that address is in; empty if none.
+// The symbol that address is in, as the object names it (mangled), and
+// demangled; empty if none.
+std::string MangledSymbolAt(std::uintptr_t address);
 std::string SymbolAt(std::uintptr_t address);
 
 // The compiler's name unmangled; the name itself if it is no C++ symbol.

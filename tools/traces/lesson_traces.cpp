@@ -165,9 +165,10 @@ public:
         const auto [found, added] = numbers_.try_emplace(address, names_.size());
         if (added) {
             const std::vector<CodePlace> places = PlacesAt(address);
-            names_.push_back(SymbolAt(address));
+            symbols_.push_back(MangledSymbolAt(address));
+            names_.push_back(Demangle(symbols_.back().c_str()));
             files_.push_back(places.empty() ? CodePlace{} : places.back());
-            if (names_.back().empty())
+            if (symbols_.back().empty())
                 throw std::runtime_error("no symbol for a traced function");
         }
         return found->second;
@@ -181,7 +182,7 @@ public:
     // function with hooks is one whose code calls the entry hook.
     void ReadLibraryCalls(const std::string& objdump)
     {
-        const std::string command = CommandOnThisProgram(objdump, "-d -C --no-show-raw-insn");
+        const std::string command = CommandOnThisProgram(objdump, "-d --no-show-raw-insn");
         std::unique_ptr<FILE, int (*)(FILE*)> disassembly(popen(command.c_str(), "r"), &pclose);
         if (!disassembly)
             throw std::runtime_error("cannot run " + command);
@@ -230,7 +231,8 @@ public:
                 continue;
             const std::vector<CodePlace> site = PlacesAt(base + call.at);
             const std::string entry =
-                "{\"function\": " + Quoted(call.callee) + ", \"call_site\": " +
+                "{\"function\": " + Quoted(Demangle(call.callee.c_str())) +
+                ", \"symbol\": " + Quoted(call.callee) + ", \"call_site\": " +
                 (site.empty() ? Quoted("") : Where(site.front().file, site.front().line)) + '}';
             std::vector<std::string>& list = library_calls_[caller->second];
             if (std::find(list.begin(), list.end(), entry) == list.end())
@@ -243,7 +245,7 @@ public:
         out << "  \"functions\": [";
         for (std::size_t i = 0; i < names_.size(); ++i) {
             out << (i ? ",\n    " : "\n    ") << "{\"name\": " << Quoted(names_[i])
-                << ", \"defined\": "
+                << ", \"symbol\": " << Quoted(symbols_[i]) << ", \"defined\": "
                 << (files_[i].line != 0 ? Where(files_[i].file, files_[i].line) : "null")
                 << ",\n     \"calls_into_library\": [";
             for (std::size_t c = 0; i < library_calls_.size() && c < library_calls_[i].size(); ++c)
@@ -263,6 +265,7 @@ private:
     }
 
     std::map<std::uintptr_t, std::size_t> numbers_;
+    std::vector<std::string> symbols_;
     std::vector<std::string> names_;
     std::vector<CodePlace> files_;
     std::vector<std::vector<std::string>> library_calls_;

@@ -47,8 +47,9 @@ export function compress(folder) {
 // The files that the page and the code panel ask for by name, each after
 // those it names, and the files that name them.
 const named = [
+  ['marrow-whatif.js', ['marrow-whatif.css']],
   ['marrow-chain.js', ['lesson-calls.json', 'lesson-calls-check.js']],
-  ['marrow-code.js', ['marrow-code.css', 'marrow-code.json', 'marrow-chain.js']],
+  ['marrow-code.js', ['marrow-code.css', 'marrow-code.json', 'marrow-chain.js', 'marrow-whatif.js']],
   ['index.html', ['marrow.css', 'marrow.wasm', 'marrow.js', 'marrow-code.js']],
 ];
 

@@ -106,8 +106,8 @@ test('a program line shows its site, the calls down to it, and the plain functio
                                  'selection_sort_run calls TStrings::Add at selection_sort_run.cpp:29']);
   const chosen = shown.winners.find((step) => step.losers.length > 0);
   assert.deepEqual(chosen, { winner: 'is_less(const char *, const char *)',
-                             losers: ['is_less<const char *>', 'is_less<const char>'] });
-  assert.match(shown.said, /^Line 12 of Memo1, “01”, appended by selection_sort_run\.cpp:29; .*is_less\(const char \*, const char \*\) chosen over is_less<const char \*> and is_less<const char>\.$/);
+                             losers: ['is_less<const char>', 'is_less<const char *>'] });
+  assert.match(shown.said, /^Line 12 of Memo1, “01”, appended by selection_sort_run\.cpp:29; .*is_less\(const char \*, const char \*\) chosen over is_less<const char> and is_less<const char \*>\.$/);
   // The file's text is the tree's, hints and marks drawn beside it.
   assert.equal(shown.text, readFileSync(join(top, run), 'utf8'));
 
