@@ -117,8 +117,8 @@ endforeach()
 
 list(TRANSFORM MARROW_VIEWER_PAGE_FILES PREPEND ${MARROW_LESSON_VIEWER_DIR}/page/ OUTPUT_VARIABLE viewer_sources)
 list(TRANSFORM MARROW_VIEWER_PAGE_FILES PREPEND ${MARROW_SITE_DIR}/ OUTPUT_VARIABLE viewer_placed)
-set(site_sources ${CMAKE_CURRENT_LIST_DIR}/site/marrow.css
-                 ${CMAKE_CURRENT_LIST_DIR}/site/manifest.webmanifest ${viewer_sources})
+set(site_style ${CMAKE_CURRENT_LIST_DIR}/site/marrow.css)
+set(site_sources ${CMAKE_CURRENT_LIST_DIR}/site/manifest.webmanifest ${viewer_sources})
 set(site_placed)
 foreach(source ${site_sources})
   get_filename_component(name ${source} NAME)
@@ -133,7 +133,10 @@ add_custom_command(
           ${MARROW_ICON_PNG_128} ${MARROW_SITE_DIR}/marrow-128.png
   COMMAND ${MARROW_NODE} ${CMAKE_CURRENT_LIST_DIR}/build/minify.mjs
           $<TARGET_FILE_DIR:marrow>/marrow.js ${MARROW_SITE_DIR}/marrow.js
-  DEPENDS marrow marrow_web_icon ${site_sources} ${MARROW_WEB_ICON_PNG_32} ${MARROW_ICON_PNG_128}
+  COMMAND ${MARROW_NODE} ${CMAKE_CURRENT_LIST_DIR}/build/minify.mjs --style ${site_style}
+          ${MARROW_SITE_DIR}/marrow.css
+  DEPENDS marrow marrow_web_icon ${site_style} ${site_sources} ${MARROW_WEB_ICON_PNG_32}
+          ${MARROW_ICON_PNG_128}
           ${CMAKE_CURRENT_LIST_DIR}/build/place.mjs ${CMAKE_CURRENT_LIST_DIR}/build/minify.mjs
   COMMENT "Making the site in ${MARROW_SITE_DIR}"
   VERBATIM)

@@ -12,17 +12,23 @@
 // 1.1 KB less in Brotli, most of it the scripts' comments. Its style stays
 // as it is.
 //
+// With --style, the rest of the page's style (marrow.css, which the page asks
+// for at once): its comments left out, as inline_style.mjs leaves out the
+// window's; 0.2 KB less in Brotli.
+//
 // Usage: node minify.mjs <loader> <site's loader>
 //        node minify.mjs --page <page> <site's page>
+//        node minify.mjs --style <style sheet> <site's style sheet>
 import { readFileSync } from 'node:fs';
 import { minify } from 'terser';
 import { writeWhole } from './place.mjs';
 
-const page = process.argv[2] === '--page';
-const [source, target] = process.argv.slice(page ? 3 : 2);
+const mode = ['--page', '--style'].includes(process.argv[2]) ? process.argv[2] : '';
+const [source, target] = process.argv.slice(mode ? 3 : 2);
 if (!target) {
   console.error('usage: node minify.mjs <loader> <site\'s loader>\n' +
-                '       node minify.mjs --page <page> <site\'s page>');
+                '       node minify.mjs --page <page> <site\'s page>\n' +
+                '       node minify.mjs --style <style sheet> <site\'s style sheet>');
   process.exit(2);
 }
 const text = readFileSync(source, 'utf8');
@@ -38,8 +44,13 @@ async function minifiedPage(html) {
   return uncommented.replace(own, (all, open, script, close) => open + minified.shift() + close);
 }
 
-writeWhole(target, page ? await minifiedPage(text) : (await minify(text, {
-  toplevel: true,
-  compress: { passes: 2 },
-  mangle: { reserved: ['Module', 'MarrowTesting'] },
-})).code);
+const minified = {
+  '--page': () => minifiedPage(text),
+  '--style': () => text.replace(/\/\*[\s\S]*?\*\/\n?/g, ''),
+  '': async () => (await minify(text, {
+    toplevel: true,
+    compress: { passes: 2 },
+    mangle: { reserved: ['Module', 'MarrowTesting'] },
+  })).code,
+};
+writeWhole(target, await minified[mode]());
