@@ -113,7 +113,8 @@ for (const page of pages) {
   }
   for (const match of body.matchAll(/`([^`]+)`/g)) {
     for (const { 0: word, index } of match[1].matchAll(/\S+/g)) {
-      const path = word.replace(/^[("']+|[)"',;:.]+$/g, '');
+      // A file's line (`file.cpp:42`) names the file.
+      const path = word.replace(/^[("']+|[)"',;:.]+$/g, '').replace(/:\d+(:\d+)?$/, '');
       if (!path.includes('/') || path.includes('://') || /^[/~$-]/.test(path))
         continue;
       const first = path.split('/')[0];

@@ -20,14 +20,19 @@
 // calls that fail are reported with the candidates clang had for them).
 //
 // The file: { "calls": { "<file>:<line>:<column>": { "<function>(<params>)":
-// verdict } } }, a verdict being { form (call, member call, operator,
-// construction), caller, called and asWritten (the function as clang names
-// it in full, and as the call spells it), arguments, result (success,
-// ambiguous, ...), agreesWithParse, candidates: [ { function (name, type,
-// canonical, signature, symbol, kind, templateArguments), viable, rewritten,
-// reversed, failure, deduction, conversions: [ { argument, kind, rank, steps,
-// from, to, ... } ], notes (clang's own), best, lostBecause (clause, rule,
-// betterForConversions) or versusFirstAmbiguous } ], omittedBuiltins }.
+// verdict } }, "libraryCalls": { "<library file>:<line>:<column>": ... } },
+// a verdict being { form (call, member call, operator, construction, list
+// initialisation, implicit conversion), caller, called and asWritten (the
+// function as clang names it in full, and as the call spells it), arguments
+// (type, typeFull, typeShort), result (success, ambiguous, ...),
+// agreesWithParse, candidates: [ { function (name, shortName, type,
+// canonical, signature, shortSignature, symbol, kind, kindExact,
+// templateArguments), viable, rewritten, reversed, reversedNotAdded,
+// failure, deduction, constraints, conversions: [ { argument, kind, rank,
+// steps, from, to (each also Full and Short), ... } ], notes (clang's own),
+// best, lostBecause (clause, rule, betterForConversions) or
+// versusFirstAmbiguous } ], omittedBuiltins }; a library's call also has
+// instantiatedBy (the lesson's calls whose instantiation made it).
 #include <clang/AST/ASTConsumer.h>
 #include <clang/AST/ASTContext.h>
 #include <clang/AST/ExprCXX.h>
@@ -59,6 +64,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -82,6 +88,12 @@ struct Options
 // Every verdict of every unit, by call site and then by the function called:
 // a header's call is the same in every unit that instantiates it.
 using Verdicts = std::map<std::string, std::map<std::string, llvm::json::Object>>;
+// The lesson's calls, and the calls that the library's instantiations make
+// back into the lesson's functions (at the library's sites).
+struct Found
+{
+    Verdicts calls, library;
+};
 
 // The notes clang writes about a candidate set, as it would print them.
 class NoteCapture : public DiagnosticConsumer
@@ -228,12 +240,22 @@ std::string lessonPath(const Options& options, llvm::StringRef path)
 class Unit
 {
 public:
-    Unit(CompilerInstance& compiler, const Options& options, Verdicts& verdicts)
+    Unit(CompilerInstance& compiler, const Options& options, Found& found)
         : ci(compiler), sema(compiler.getSema()), context(compiler.getASTContext()),
-          sources(compiler.getSourceManager()), options(options), verdicts(verdicts),
-          policy(context.getPrintingPolicy())
+          sources(compiler.getSourceManager()), options(options), verdicts(found.calls),
+          library(found.library), policy(context.getPrintingPolicy()), reading(policy), full(policy)
     {
         policy.SuppressTemplateArgsInCXXConstructors = true;
+        // For reading: what the lesson does not write (the anonymous
+        // namespace, std::__cxx11, default template arguments, _Tp) left out.
+        reading = policy;
+        reading.SuppressUnwrittenScope = true;
+        reading.SuppressInlineNamespace = true;
+        reading.SuppressDefaultTemplateArgs = true;
+        reading.CleanUglifiedParameters = true;
+        full = policy;
+        full.PrintCanonicalTypes = true;
+        full.FullyQualifiedName = true;
     }
 
     // The file relative to the source tree when it is one of the lesson's.
@@ -279,12 +301,138 @@ public:
         return text + ")";
     }
 
-    llvm::json::Object describeFunction(const FunctionDecl* function) const
+    // The type spelt as the call wrote it where the call has it: an operand
+    // whose type is the same type (clang's canonical types compare) gives
+    // its own spelling (std::string, std::vector<int>::iterator), with the
+    // given type's own qualifiers and reference kept.
+    QualType resugar(QualType type) const
     {
-        std::string signature = functionName(function) + "(";
+        const QualType bare = type.getNonReferenceType();
+        const auto canonical = context.getCanonicalType(bare).getUnqualifiedType();
+        for (const auto* arg : sugarArgs) {
+            const QualType spelt = arg->getType();
+            if (spelt->isDependentType() ||
+                context.getCanonicalType(spelt).getUnqualifiedType() != canonical)
+                continue;
+            QualType out =
+                context.getQualifiedType(spelt.getUnqualifiedType(), bare.getLocalQualifiers());
+            if (type->isLValueReferenceType())
+                out = context.getLValueReferenceType(out);
+            else if (type->isRValueReferenceType())
+                out = context.getRValueReferenceType(out);
+            return out;
+        }
+        return type;
+    }
+
+    // A typedef's or alias's name kept (std::string, std::vector<int>::iterator,
+    // each printed with its whole scope), anything else as clang names the
+    // type itself (std::basic_ostream<char> where the library wrote
+    // basic_ostream<_CharT, _Traits> inside namespace std): a name that reads
+    // the same anywhere.
+    QualType readable(QualType type) const
+    {
+        const auto qualifiers = type.getLocalQualifiers();
+        const auto* bare = type.getTypePtr();
+        QualType out;
+        if (const auto* reference = dyn_cast<LValueReferenceType>(bare))
+            out = context.getLValueReferenceType(readable(reference->getPointeeTypeAsWritten()));
+        else if (const auto* reference = dyn_cast<RValueReferenceType>(bare))
+            out = context.getRValueReferenceType(readable(reference->getPointeeTypeAsWritten()));
+        else if (const auto* pointer = dyn_cast<PointerType>(bare))
+            out = context.getPointerType(readable(pointer->getPointeeType()));
+        else if (const auto* elaborated = dyn_cast<ElaboratedType>(bare))
+            out = readable(elaborated->getNamedType());
+        else if (isa<TypedefType>(bare) || bare->isDependentType())
+            return type;
+        else
+            return type.getCanonicalType();
+        return context.getQualifiedType(out, qualifiers);
+    }
+
+    std::string shortType(QualType type) const
+    {
+        return readable(resugar(type)).getAsString(reading);
+    }
+    std::string fullType(QualType type) const { return type.getCanonicalType().getAsString(full); }
+
+    // The name for reading: clang's printing with the reading policy, the
+    // template arguments as the call wrote them where it did, else with the
+    // operands' spelling of the same type.
+    llvm::SmallVector<TemplateArgument, 4> speltArguments(const TemplateArgumentList& args) const
+    {
+        llvm::SmallVector<TemplateArgument, 4> spelt;
+        for (unsigned i = 0; i < args.size(); ++i) {
+            const auto& arg = args.get(i);
+            const auto* written =
+                i < sugarTemplateArgs.size() ? &sugarTemplateArgs[i].getArgument() : nullptr;
+            if (written && (written->structurallyEquals(arg) ||
+                            (written->getKind() == TemplateArgument::Type &&
+                             arg.getKind() == TemplateArgument::Type &&
+                             context.hasSameType(written->getAsType(), arg.getAsType()))))
+                spelt.push_back(*written);
+            else if (arg.getKind() == TemplateArgument::Type)
+                spelt.push_back(TemplateArgument(readable(resugar(arg.getAsType()))));
+            else
+                spelt.push_back(arg);
+        }
+        return spelt;
+    }
+
+    std::string shortName(const FunctionDecl* function) const
+    {
+        std::string text;
+        llvm::raw_string_ostream out(text);
+        function->printQualifiedName(out, reading);
+        if (const auto* args = function->getTemplateSpecializationArgs())
+            printTemplateArgumentList(out, speltArguments(*args), reading);
+        return out.str();
+    }
+
+    std::string shortSignature(const FunctionDecl* function) const
+    {
+        std::string text = shortName(function) + "(";
         for (unsigned i = 0; i < function->getNumParams(); ++i)
-            signature +=
-                (i ? ", " : "") + typeName(function->getParamDecl(i)->getType().getCanonicalType());
+            text += (i ? ", " : "") + shortType(function->getParamDecl(i)->getType());
+        return text + ")";
+    }
+
+    // What a function is, in one word for the learner: the role it has in
+    // the call first (inserted by the compiler, or rewritten), then what
+    // kind of declaration clang has for it.
+    enum class Role { Called, Rewritten, Conversion };
+    const char* exactKind(const FunctionDecl* function, Role role) const
+    {
+        if (role == Role::Conversion)
+            return "implicit conversion";
+        if (role == Role::Rewritten)
+            return "rewritten operator";
+        if (const auto* pattern = function->getDescribedFunctionTemplate())
+            return lessonFile(pattern->getLocation()).empty() ? "library template"
+                                                              : "the lesson's template";
+        if (function->getTemplateSpecializationKind() == TSK_ExplicitSpecialization &&
+            function->getPrimaryTemplate())
+            return "explicit specialisation";
+        if (const auto* primary = function->getPrimaryTemplate())
+            return lessonFile(primary->getLocation()).empty()
+                       ? "specialisation of a library template"
+                       : "instantiation of the lesson's template";
+        if (isa<CXXMethodDecl>(function))
+            return "member function";
+        return "plain function";
+    }
+
+    llvm::json::Object describeFunction(const FunctionDecl* function,
+                                        Role role = Role::Called) const
+    {
+        // A template's own parameter types as declared (T *): canonical, they
+        // would lose their parameters' names (type-parameter-0-0 *).
+        const bool pattern = function->getDescribedFunctionTemplate() != nullptr;
+        std::string signature = functionName(function) + "(";
+        for (unsigned i = 0; i < function->getNumParams(); ++i) {
+            const auto type = function->getParamDecl(i)->getType();
+            signature += (i ? ", " : "") + typeName(pattern ? type : type.getCanonicalType());
+        }
         llvm::json::Object out{{"name", functionName(function)},
                                {"type", typeName(function->getType())},
                                {"canonical", typeName(function->getType().getCanonicalType())},
@@ -297,6 +445,9 @@ public:
         else if (function->isTemplateInstantiation())
             kind = "instantiation";
         out["kind"] = kind;
+        out["kindExact"] = exactKind(function, role);
+        out["shortName"] = shortName(function);
+        out["shortSignature"] = shortSignature(function);
         if (isa<CXXMethodDecl>(function))
             out["member"] = true;
         if (function->isDeleted())
@@ -305,13 +456,19 @@ public:
             out["defaulted"] = true;
         if (const auto* args = function->getTemplateSpecializationArgs()) {
             const auto* params = function->getPrimaryTemplate()->getTemplateParameters();
+            const auto spelt = speltArguments(*args);
             llvm::json::Array deduced;
             for (unsigned i = 0; i < args->size() && i < params->size(); ++i) {
-                std::string value;
-                llvm::raw_string_ostream text(value);
+                std::string value, reads;
+                llvm::raw_string_ostream text(value), shortText(reads);
                 args->get(i).print(policy, text, true);
-                deduced.push_back(llvm::json::Object{
-                    {"parameter", params->getParam(i)->getName().str()}, {"argument", text.str()}});
+                spelt[i].print(reading, shortText, true);
+                llvm::json::Object argument{{"parameter", params->getParam(i)->getName().str()},
+                                            {"argument", text.str()},
+                                            {"argumentShort", shortText.str()}};
+                if (args->get(i).getKind() == TemplateArgument::Type)
+                    argument["argumentFull"] = fullType(args->get(i).getAsType());
+                deduced.push_back(std::move(argument));
             }
             out["templateArguments"] = std::move(deduced);
         }
@@ -319,9 +476,19 @@ public:
         if (!function->isDependentContext() && !isa<CXXDestructorDecl>(function)) {
             std::string symbol;
             llvm::raw_string_ostream text(symbol);
-            // A constructor as it makes a complete object (the C1 symbol).
+            // A constructor as it makes a complete object (the C1 symbol); but
+            // where clang's code generator uses the base-object constructor
+            // for it (C2: constructor aliases on, no virtual bases, and a
+            // definition every unit may drop, inline or a template's), that.
             if (const auto* constructor = dyn_cast<CXXConstructorDecl>(function))
-                mangler->mangleName(GlobalDecl(constructor, Ctor_Complete), text);
+                mangler->mangleName(
+                    GlobalDecl(constructor, ci.getCodeGenOpts().CXXCtorDtorAliases &&
+                                                    constructor->getParent()->getNumVBases() == 0 &&
+                                                    context.GetGVALinkageForFunction(constructor) ==
+                                                        GVA_DiscardableODR
+                                                ? Ctor_Base
+                                                : Ctor_Complete),
+                    text);
             else
                 mangler->mangleName(GlobalDecl(function), text);
             out["symbol"] = text.str();
@@ -332,16 +499,25 @@ public:
         return out;
     }
 
+    // from and to as clang prints them, in full and for reading.
+    void describeTypes(llvm::json::Object& out, QualType from, QualType to) const
+    {
+        out["from"] = typeName(from);
+        out["fromFull"] = fullType(from);
+        out["fromShort"] = shortType(from);
+        out["to"] = typeName(to);
+        out["toFull"] = fullType(to);
+        out["toShort"] = shortType(to);
+    }
+
     llvm::json::Object describeStandard(const StandardConversionSequence& sequence) const
     {
         llvm::json::Array steps;
         for (const unsigned step : {sequence.First, sequence.Second, sequence.Third})
             if (step != ICK_Identity)
                 steps.push_back(conversionStep(static_cast<ImplicitConversionKind>(step)));
-        llvm::json::Object out{{"rank", rankName(sequence.getRank())},
-                               {"steps", std::move(steps)},
-                               {"from", typeName(sequence.getFromType())},
-                               {"to", typeName(sequence.getToType(2))}};
+        llvm::json::Object out{{"rank", rankName(sequence.getRank())}, {"steps", std::move(steps)}};
+        describeTypes(out, sequence.getFromType(), sequence.getToType(2));
         if (sequence.ReferenceBinding) {
             out["referenceBinding"] = true;
             out["directBinding"] = static_cast<bool>(sequence.DirectBinding);
@@ -363,21 +539,20 @@ public:
             const auto& user = conversion.UserDefined;
             llvm::json::Object out{{"kind", "user-defined"},
                                    {"rank", "user-defined"},
-                                   {"from", typeName(user.Before.getFromType())},
-                                   {"to", typeName(user.After.getToType(2))},
                                    {"before", describeStandard(user.Before)},
                                    {"after", describeStandard(user.After)}};
+            describeTypes(out, user.Before.getFromType(), user.After.getToType(2));
             if (user.ConversionFunction)
-                out["by"] = describeFunction(user.ConversionFunction);
+                out["by"] = describeFunction(user.ConversionFunction, Role::Conversion);
             return out;
         }
         if (conversion.isEllipsis())
             return llvm::json::Object{{"kind", "ellipsis"}, {"rank", "ellipsis"}};
         if (conversion.isAmbiguous())
             return llvm::json::Object{{"kind", "ambiguous"}};
-        return llvm::json::Object{{"kind", "bad"},
-                                  {"from", typeName(conversion.Bad.getFromType())},
-                                  {"to", typeName(conversion.Bad.getToType())}};
+        llvm::json::Object out{{"kind", "bad"}};
+        describeTypes(out, conversion.Bad.getFromType(), conversion.Bad.getToType());
+        return out;
     }
 
     // The called function as the call spells it: its qualifier and template
@@ -395,10 +570,17 @@ public:
         return llvm::json::Object{{"name", out.str()}, {"type", typeName(reference->getType())}};
     }
 
-    // The notes clang writes for one candidate of the set, captured.
+    // The notes clang writes for one candidate of the set.
     std::vector<std::string> notesFor(OverloadCandidateSet& set, OverloadCandidate& candidate,
                                       llvm::ArrayRef<Expr*> args, llvm::StringRef opcode,
                                       SourceLocation location)
+    {
+        return captureNotes(
+            location, [&] { set.NoteCandidates(sema, args, {&candidate}, opcode, location); });
+    }
+
+    // The notes that clang writes while note() runs, captured.
+    template <class F> std::vector<std::string> captureNotes(SourceLocation location, F note)
     {
         auto& diagnostics = sema.getDiagnostics();
         NoteCapture capture;
@@ -409,7 +591,7 @@ public:
         // them, and is not itself kept.
         diagnostics.Report(location, carrier);
         capture.notes.clear();
-        set.NoteCandidates(sema, args, {&candidate}, opcode, location);
+        note();
         diagnostics.setClient(owned ? owned.release() : previous, owned != nullptr);
         return std::move(capture.notes);
     }
@@ -534,11 +716,15 @@ public:
 
     // Reads a candidate set that clang has built for the call.
     // called is what the parse chose, null where it chose nothing (a call
-    // that does not compile); asWritten names it as the call spells it.
+    // that does not compile); asWritten names it as the call spells it, and
+    // templateArgs are its template arguments as written.
     void report(OverloadCandidateSet& set, llvm::ArrayRef<Expr*> args, const FunctionDecl* called,
                 llvm::json::Object asWritten, const FunctionDecl* caller, SourceLocation location,
-                llvm::StringRef opcode, llvm::json::Object written)
+                llvm::StringRef opcode, llvm::json::Object written,
+                llvm::ArrayRef<TemplateArgumentLoc> templateArgs = {})
     {
+        sugarArgs = args;
+        sugarTemplateArgs = templateArgs;
         OverloadCandidateSet::iterator best;
         const auto result = set.BestViableFunction(sema, location, best);
         // Non-viable built-in operators are left out, as clang's notes leave them.
@@ -558,19 +744,33 @@ public:
         for (auto* candidate : shown) {
             llvm::json::Object out;
             if (candidate->Function) {
-                out["function"] = describeFunction(candidate->Function);
+                out["function"] = describeFunction(
+                    candidate->Function, reportingConversion                  ? Role::Conversion
+                                         : candidate->RewriteKind != CRK_None ? Role::Rewritten
+                                                                              : Role::Called);
+                if (auto constraints = describeConstraints(*candidate, location))
+                    out["constraints"] = std::move(*constraints);
             } else {
                 llvm::json::Array params;
                 for (unsigned i = 0; i < candidate->Conversions.size(); ++i)
                     params.push_back(typeName(candidate->BuiltinParamTypes[i]));
-                out["function"] =
-                    llvm::json::Object{{"kind", "built-in"}, {"parameters", std::move(params)}};
+                out["function"] = llvm::json::Object{{"kind", "built-in"},
+                                                     {"kindExact", "built-in operator"},
+                                                     {"parameters", std::move(params)}};
             }
             out["viable"] = static_cast<bool>(candidate->Viable);
             if (candidate->RewriteKind & CRK_DifferentOperator)
                 out["rewritten"] = true;
             if (candidate->RewriteKind & CRK_Reversed)
                 out["reversed"] = true;
+            // An operator== whose reversed form clang does not add: with both
+            // parameters of one type it could never be the better one.
+            if (auto info = set.getRewriteInfo();
+                set.getKind() == OverloadCandidateSet::CSK_Operator && candidate->Function &&
+                !candidate->isReversed() &&
+                info.shouldAddReversed(candidate->Function->getOverloadedOperator()) &&
+                !info.shouldAddReversed(context, candidate->Function))
+                out["reversedNotAdded"] = true;
             if (!candidate->Viable) {
                 out["failure"] = failureName(candidate->FailureKind);
                 if (candidate->FailureKind == ovl_fail_bad_deduction)
@@ -609,12 +809,17 @@ public:
         llvm::json::Object verdict = std::move(written);
         verdict["caller"] = functionName(caller);
         if (called)
-            verdict["called"] = describeFunction(called);
+            verdict["called"] = describeFunction(
+                called, reportingConversion ? Role::Conversion
+                        : verdict.getBoolean("rewrittenInParse").getValueOr(false) ? Role::Rewritten
+                                                                                   : Role::Called);
         verdict["asWritten"] = std::move(asWritten);
         llvm::json::Array argTypes;
         for (const auto* arg : args)
             argTypes.push_back(
                 llvm::json::Object{{"type", typeName(arg->getType())},
+                                   {"typeFull", fullType(arg->getType())},
+                                   {"typeShort", shortType(arg->getType())},
                                    {"category", arg->isLValue() ? "lvalue" : "rvalue"}});
         verdict["arguments"] = std::move(argTypes);
         static const char* const results[] = {"success", "no viable function", "ambiguous",
@@ -639,7 +844,123 @@ public:
             verdict["agreesWithParse"] = result != OR_Success;
             key = "unresolved " + verdict.getObject("asWritten")->getString("name")->str();
         }
-        verdicts[site(location)].try_emplace(key, std::move(verdict));
+        sugarArgs = {};
+        sugarTemplateArgs = {};
+        if (!lessonFile(location).empty()) {
+            verdicts[site(location)].try_emplace(key, std::move(verdict));
+            return;
+        }
+        // A library's call back into the lesson: where it is, and the
+        // lesson's calls whose instantiation made it.
+        const auto where = librarySite(location);
+        llvm::json::Array origins;
+        for (const auto& origin : instantiatedBy(caller))
+            origins.push_back(origin);
+        verdict["instantiatedBy"] = std::move(origins);
+        verdict["librarySite"] = where;
+        library[where].try_emplace(key, std::move(verdict));
+    }
+
+    // A file outside the lesson by its path as clang opened it, from the
+    // source tree where it is in it (the layer's headers).
+    std::string librarySite(SourceLocation location) const
+    {
+        const auto spelled = sources.getFileLoc(location);
+        llvm::SmallString<256> path(sources.getFilename(spelled));
+        llvm::sys::path::remove_dots(path, true);
+        llvm::sys::path::replace_path_prefix(path, options.source + "/", "");
+        return path.str().str() + ":" + std::to_string(sources.getSpellingLineNumber(spelled)) +
+               ":" + std::to_string(sources.getSpellingColumnNumber(spelled));
+    }
+
+    // Who calls whom in this unit (every call and construction the parse
+    // made, instantiations included): the lesson's sites from which a call
+    // inside a library's instantiation is reached.
+    std::multimap<const FunctionDecl*, std::pair<const FunctionDecl*, SourceLocation>> callers;
+    void calledFrom(const FunctionDecl* callee, const FunctionDecl* caller, SourceLocation at)
+    {
+        if (callee && caller)
+            callers.emplace(callee->getFirstDecl(), std::pair{caller->getFirstDecl(), at});
+    }
+    std::set<std::string> instantiatedBy(const FunctionDecl* function) const
+    {
+        std::set<std::string> sites;
+        std::set<const FunctionDecl*> seen;
+        std::vector<const FunctionDecl*> todo{function->getFirstDecl()};
+        while (!todo.empty()) {
+            const auto* callee = todo.back();
+            todo.pop_back();
+            if (!seen.insert(callee).second)
+                continue;
+            const auto [begin, end] = callers.equal_range(callee);
+            for (auto it = begin; it != end; ++it) {
+                if (!lessonFile(it->second.second).empty())
+                    sites.insert(site(it->second.second));
+                else
+                    todo.push_back(it->second.first);
+            }
+        }
+        return sites;
+    }
+
+    // Each constraint of a constrained template candidate, checked by clang
+    // with the candidate's template arguments (deduced, or those deduction
+    // had when the constraints failed), and clang's words for what fails.
+    std::optional<llvm::json::Object> describeConstraints(OverloadCandidate& candidate,
+                                                          SourceLocation location)
+    {
+        const auto* function = candidate.Function;
+        const FunctionTemplateDecl* pattern = function->getPrimaryTemplate();
+        if (!pattern)
+            pattern = function->getDescribedFunctionTemplate();
+        if (!pattern)
+            return std::nullopt;
+        llvm::SmallVector<const Expr*, 2> constraints;
+        pattern->getAssociatedConstraints(constraints);
+        if (constraints.empty())
+            return std::nullopt;
+        llvm::ArrayRef<TemplateArgument> arguments;
+        if (const auto* args = function->getTemplateSpecializationArgs())
+            arguments = args->asArray();
+        else if (!candidate.Viable && candidate.FailureKind == ovl_fail_bad_deduction &&
+                 candidate.DeductionFailure.Result == Sema::TDK_ConstraintsNotSatisfied)
+            if (const auto* args = candidate.DeductionFailure.getTemplateArgumentList())
+                arguments = args->asArray();
+        if (arguments.empty())
+            return std::nullopt;
+        ConstraintSatisfaction satisfaction;
+        if (sema.CheckConstraintSatisfaction(pattern, constraints, arguments, location,
+                                             satisfaction))
+            return std::nullopt;
+        const auto print = [&](const Expr* expr) {
+            std::string text;
+            llvm::raw_string_ostream out(text);
+            expr->printPretty(out, nullptr, reading);
+            return out.str();
+        };
+        llvm::json::Array checked, unsatisfied;
+        for (const auto* constraint : constraints)
+            checked.push_back(print(constraint));
+        for (const auto& [atomic, detail] : satisfaction.Details) {
+            llvm::json::Object failed{{"constraint", print(atomic)}};
+            if (const auto* substituted = detail.dyn_cast<Expr*>())
+                failed["substituted"] = print(substituted);
+            else if (const auto* diagnostic =
+                         detail.dyn_cast<ConstraintSatisfaction::SubstitutionDiagnostic*>())
+                failed["substitutionFailure"] = diagnostic->second.str();
+            unsatisfied.push_back(std::move(failed));
+        }
+        llvm::json::Object out{{"satisfied", satisfaction.IsSatisfied},
+                               {"checked", std::move(checked)},
+                               {"unsatisfied", std::move(unsatisfied)}};
+        if (!satisfaction.IsSatisfied) {
+            llvm::json::Array notes;
+            for (auto& note :
+                 captureNotes(location, [&] { sema.DiagnoseUnsatisfiedConstraint(satisfaction); }))
+                notes.push_back(std::move(note));
+            out["notes"] = std::move(notes);
+        }
+        return out;
     }
 
     // The operands as written: what the call's own initialisation of the
@@ -756,7 +1077,11 @@ public:
         auto* called = call->getDirectCallee();
         if (!callee || !called || isa<CXXMethodDecl>(called))
             return;
-        if (!callee->hadMultipleCandidates() && !called->getPrimaryTemplate())
+        // A library's call back into the lesson is of interest even with one
+        // candidate: argument-dependent lookup found it where the library's
+        // template was instantiated.
+        if (!callee->hadMultipleCandidates() && !called->getPrimaryTemplate() &&
+            !lessonFile(callee->getExprLoc()).empty())
             return;
         llvm::SmallVector<Expr*, 4> args;
         for (auto* arg : call->arguments())
@@ -780,7 +1105,7 @@ public:
                     given, found->decls_begin(), found->decls_end());
                 sema.AddOverloadedCallCandidates(unresolved, args, set);
                 report(set, args, called, asWrittenAtCall(callee), caller, callee->getExprLoc(), "",
-                       llvm::json::Object{{"form", "call"}});
+                       llvm::json::Object{{"form", "call"}}, callee->template_arguments());
                 return;
             }
         }
@@ -802,7 +1127,7 @@ public:
             lookup.begin(), lookup.end());
         sema.AddOverloadedCallCandidates(unresolved, args, set);
         report(set, args, called, asWrittenAtCall(callee), caller, callee->getExprLoc(), "",
-               llvm::json::Object{{"form", "call"}});
+               llvm::json::Object{{"form", "call"}}, callee->template_arguments());
     }
 
     // A member function called on an object: the class's members of that
@@ -856,14 +1181,15 @@ public:
             printTemplateArgumentList(text, expr->template_arguments(), policy);
         report(set, args, called,
                llvm::json::Object{{"name", text.str()}, {"type", typeName(called->getType())}},
-               caller, expr->getMemberLoc(), "", llvm::json::Object{{"form", "member call"}});
+               caller, expr->getMemberLoc(), "", llvm::json::Object{{"form", "member call"}},
+               expr->template_arguments());
     }
 
     // An object made by a constructor that overload resolution chose: the
     // initialisation done again by clang's InitializationSequence, which
     // keeps the candidate set it resolved the constructor with. Variables
     // initialised with parentheses or with =, and T(...) as an expression;
-    // braces are left out (their list initialisation has phases of its own).
+    // braces in listConstruction.
     void construction(CXXConstructExpr* construct, const InitializedEntity& entity,
                       const InitializationKind& kind, SourceLocation location, FunctionDecl* caller)
     {
@@ -878,21 +1204,88 @@ public:
                        location, caller);
     }
 
-    // called is null for an initialisation that does not compile.
+    // A list initialisation ({...}) that calls a constructor: the braces'
+    // elements as written, in a list of their own, initialise the object
+    // again, and clang's InitializationSequence resolves it in its phases
+    // (initializer-list constructors first). What it keeps is the set of the
+    // phase that chose.
+    void listConstruction(CXXConstructExpr* construct, const InitializedEntity& entity, bool direct,
+                          SourceLocation location, FunctionDecl* caller)
+    {
+        // The phase that chose may have had one candidate (the class's one
+        // initializer-list constructor) where the class has more.
+        const auto braces = construct->getParenOrBraceRange();
+        const auto ctors = construct->getConstructor()->getParent()->ctors();
+        if (braces.isInvalid() || std::distance(ctors.begin(), ctors.end()) < 2)
+            return;
+        llvm::SmallVector<Expr*, 4> elements;
+        for (auto* arg : construct->arguments()) {
+            if (isa<CXXDefaultArgExpr>(arg))
+                continue;
+            // {a, b} as one std::initializer_list argument: its elements.
+            if (auto* list = dyn_cast<CXXStdInitializerListExpr>(arg->IgnoreImplicit());
+                list && construct->isStdInitListInitialization()) {
+                if (auto* inits = dyn_cast<InitListExpr>(list->getSubExpr()->IgnoreImplicit()))
+                    for (auto* init : inits->inits())
+                        elements.push_back(asWritten(init));
+                continue;
+            }
+            elements.push_back(asWritten(arg));
+        }
+        auto* braced =
+            new (context) InitListExpr(context, braces.getBegin(), elements, braces.getEnd());
+        // As the parser makes one: of no type until it initialises something.
+        braced->setType(context.VoidTy);
+        Expr* list[] = {braced};
+        initialization(construct->getConstructor(), construct->getType(), list, entity,
+                       direct ? InitializationKind::CreateDirectList(location, braces.getBegin(),
+                                                                     braces.getEnd())
+                              : InitializationKind::CreateCopy(location, braces.getBegin()),
+                       location, caller, elements, "list initialisation");
+    }
+
+    // called is null for an initialisation that does not compile. shown:
+    // the arguments that the candidates' conversions are for, when they are
+    // not args themselves (a list's elements).
     void initialization(const FunctionDecl* called, QualType type,
                         llvm::MutableArrayRef<Expr*> args, const InitializedEntity& entity,
                         const InitializationKind& kind, SourceLocation location,
-                        FunctionDecl* caller)
+                        FunctionDecl* caller, llvm::ArrayRef<Expr*> shown = {},
+                        llvm::StringRef form = "construction")
     {
         Sema::ContextRAII inCaller(sema, caller);
         InitializationSequence sequence(sema, entity, kind, args);
         auto& set = sequence.getFailedCandidateSet();
         if (set.empty())
             return;
-        report(set, args, called,
+        report(set, shown.empty() ? llvm::ArrayRef<Expr*>(args) : shown, called,
                llvm::json::Object{{"name", typeName(type)},
                                   {"type", called ? typeName(called->getType()) : ""}},
-               caller, location, "", llvm::json::Object{{"form", "construction"}});
+               caller, location, "", llvm::json::Object{{"form", form}});
+    }
+
+    // The operand copy-initialises a temporary of the type, as the parse's
+    // conversion did: clang's InitializationSequence keeps the candidates
+    // of its user-defined conversion (the type's converting constructors,
+    // the operand's conversion functions).
+    void conversion(const FunctionDecl* function, QualType type, Expr* operand,
+                    SourceLocation location, FunctionDecl* caller)
+    {
+        Expr* args[] = {asWritten(operand)};
+        reportingConversion = true;
+        Sema::ContextRAII inCaller(sema, caller);
+        InitializationSequence sequence(sema, InitializedEntity::InitializeTemporary(type),
+                                        InitializationKind::CreateCopy(location, location), args);
+        auto& set = sequence.getFailedCandidateSet();
+        if (!set.empty())
+            report(set, args, function,
+                   llvm::json::Object{{"name", functionName(function)},
+                                      {"type", typeName(function->getType())}},
+                   caller, location, "",
+                   llvm::json::Object{{"form", "implicit conversion"},
+                                      {"to", typeName(type)},
+                                      {"toShort", type.getAsString(reading)}});
+        reportingConversion = false;
     }
 
     // A call that does not compile (no viable function, or an ambiguous
@@ -957,7 +1350,13 @@ public:
     SourceManager& sources;
     const Options& options;
     Verdicts& verdicts;
-    PrintingPolicy policy;
+    Verdicts& library;
+    PrintingPolicy policy, reading, full;
+    // The call being reported: its operands and template arguments as
+    // written, whose types spell the functions' types for reading.
+    llvm::ArrayRef<Expr*> sugarArgs;
+    llvm::ArrayRef<TemplateArgumentLoc> sugarTemplateArgs;
+    bool reportingConversion = false;
     std::unique_ptr<MangleContext> mangler{context.createMangleContext()};
     unsigned carrier =
         sema.getDiagnostics().getCustomDiagID(DiagnosticsEngine::Remark, "candidates");
@@ -990,8 +1389,18 @@ public:
 
     bool VisitCallExpr(CallExpr* call)
     {
-        if (!caller || caller->isDependentContext() || call->isTypeDependent() ||
-            done.count(call) || unit.lessonFile(call->getExprLoc()).empty())
+        if (!caller || caller->isDependentContext() || call->isTypeDependent() || done.count(call))
+            return true;
+        const auto* callee = call->getDirectCallee();
+        unit.calledFrom(callee, caller,
+                        isa<CXXOperatorCallExpr>(call)
+                            ? call->getExprLoc()
+                            : call->getCallee()->IgnoreParenImpCasts()->getExprLoc());
+        // Outside the lesson, only what an instantiation of the library calls
+        // of the lesson's own functions (found by argument-dependent lookup).
+        if (unit.lessonFile(call->getExprLoc()).empty() &&
+            (!caller->isTemplateInstantiation() || !callee ||
+             unit.lessonFile(callee->getLocation()).empty()))
             return true;
         if (auto* op = dyn_cast<CXXOperatorCallExpr>(call)) {
             if (op->getNumArgs() == 2 && op->getOperator() != OO_Call &&
@@ -1007,6 +1416,64 @@ public:
             later([=, this, caller = caller]() mutable { unit.member(member, caller); });
         else
             later([=, this, caller = caller]() mutable { unit.call(call, caller); });
+        return true;
+    }
+
+    // A converting constructor that the compiler put in for an operand (no
+    // parentheses or braces of its own, and not what a declaration or an
+    // explicit cast wrote): a call of its own, where the operand is.
+    bool VisitCXXConstructExpr(CXXConstructExpr* construct)
+    {
+        if (!caller || caller->isDependentContext())
+            return true;
+        auto* constructor = construct->getConstructor();
+        unit.calledFrom(constructor, caller, construct->getLocation());
+        if (done.count(construct) || isa<CXXTemporaryObjectExpr>(construct))
+            return true;
+        if (construct->isListInitialization()) {
+            element(construct);
+            return true;
+        }
+        if (construct->getParenOrBraceRange().isValid() || construct->getNumArgs() < 1 ||
+            construct->isListInitialization() || constructor->isCopyOrMoveConstructor() ||
+            isa<CXXDefaultArgExpr>(construct->getArg(0)))
+            return true;
+        conversion(constructor, construct->getType(), construct->getArg(0));
+        return true;
+    }
+
+    // A conversion function that the compiler put in for an operand.
+    bool VisitImplicitCastExpr(ImplicitCastExpr* cast)
+    {
+        if (!caller || caller->isDependentContext() ||
+            cast->getCastKind() != CK_UserDefinedConversion)
+            return true;
+        auto* function = dyn_cast_or_null<FunctionDecl>(cast->getConversionFunction());
+        if (auto* member = dyn_cast<CXXMemberCallExpr>(cast->getSubExpr()->IgnoreImplicit()))
+            conversion(function, cast->getType(), member->getImplicitObjectArgument());
+        return true;
+    }
+
+    // The elements of a list as written are lists themselves: the
+    // constructors that initialise them are in the list's semantic form,
+    // which the traversal does not visit.
+    bool VisitInitListExpr(InitListExpr* list)
+    {
+        if (caller && !caller->isDependentContext() && list->isSyntacticForm() &&
+            list->getSemanticForm())
+            for (auto* init : list->getSemanticForm()->inits())
+                if (auto* construct =
+                        dyn_cast_or_null<CXXConstructExpr>(init ? init->IgnoreImplicit() : nullptr);
+                    construct && construct->isListInitialization())
+                    element(construct);
+        return true;
+    }
+
+    // What an explicit cast converts is written, not put in.
+    bool VisitExplicitCastExpr(ExplicitCastExpr* cast)
+    {
+        if (auto* construct = dyn_cast<CXXConstructExpr>(cast->getSubExpr()->IgnoreImplicit()))
+            done.insert(construct);
         return true;
     }
 
@@ -1036,8 +1503,14 @@ public:
         auto* construct = dyn_cast<CXXConstructExpr>(init);
         if (!construct || isa<CXXTemporaryObjectExpr>(construct))
             return true;
+        done.insert(construct);
         const auto entity = InitializedEntity::InitializeVariable(var);
-        if (var->getInitStyle() == VarDecl::CallInit) {
+        if (construct->isListInitialization()) {
+            later([=, this, caller = caller]() mutable {
+                unit.listConstruction(construct, entity, var->getInitStyle() == VarDecl::ListInit,
+                                      var->getLocation(), caller);
+            });
+        } else if (var->getInitStyle() == VarDecl::CallInit) {
             const auto parens = construct->getParenOrBraceRange();
             later([=, this, caller = caller]() mutable {
                 unit.construction(construct, entity,
@@ -1105,8 +1578,17 @@ private:
 
     void temporary(CXXConstructExpr* construct, Expr* written)
     {
-        if (caller && !caller->isDependentContext() && !construct->isListInitialization() &&
-            !unit.lessonFile(written->getBeginLoc()).empty())
+        done.insert(construct);
+        if (!caller || caller->isDependentContext() ||
+            unit.lessonFile(written->getBeginLoc()).empty())
+            return;
+        if (construct->isListInitialization())
+            later([=, this, caller = caller]() mutable {
+                unit.listConstruction(construct,
+                                      InitializedEntity::InitializeTemporary(written->getType()),
+                                      true, written->getBeginLoc(), caller);
+            });
+        else
             later([=, this, caller = caller]() mutable {
                 unit.construction(
                     construct, InitializedEntity::InitializeTemporary(written->getType()),
@@ -1118,6 +1600,33 @@ private:
     // What a verdict asks clang may add specialisations to the templates
     // being traversed: the calls are read once the traversal is done.
     template <class F> void later(F task) { work.emplace_back(std::move(task)); }
+
+    // {...} that copy-initialises an element or an argument: where the
+    // brace is.
+    void element(CXXConstructExpr* construct)
+    {
+        const auto location = construct->getParenOrBraceRange().getBegin();
+        if (!caller || caller->isDependentContext() || !done.insert(construct).second ||
+            unit.lessonFile(location).empty())
+            return;
+        later([=, this, caller = caller]() mutable {
+            unit.listConstruction(construct,
+                                  InitializedEntity::InitializeTemporary(construct->getType()),
+                                  false, location, caller);
+        });
+    }
+
+    void conversion(const FunctionDecl* function, QualType type, Expr* operand)
+    {
+        if (!function || !operand)
+            return;
+        const auto location = Unit::asWritten(operand)->getBeginLoc();
+        if (unit.lessonFile(location).empty())
+            return;
+        later([=, this, caller = caller]() mutable {
+            unit.conversion(function, type, operand, location, caller);
+        });
+    }
 
     template <class F> bool inside(FunctionDecl* function, F traverse)
     {
@@ -1137,7 +1646,7 @@ private:
 class Consumer : public ASTConsumer
 {
 public:
-    Consumer(CompilerInstance& ci, const Options& options, Verdicts& verdicts)
+    Consumer(CompilerInstance& ci, const Options& options, Found& verdicts)
         : ci(ci), options(options), verdicts(verdicts)
     {
     }
@@ -1152,13 +1661,13 @@ public:
 private:
     CompilerInstance& ci;
     const Options& options;
-    Verdicts& verdicts;
+    Found& verdicts;
 };
 
 class Action : public ASTFrontendAction
 {
 public:
-    Action(const Options& options, Verdicts& verdicts) : options(options), verdicts(verdicts) {}
+    Action(const Options& options, Found& verdicts) : options(options), verdicts(verdicts) {}
     std::unique_ptr<ASTConsumer> CreateASTConsumer(CompilerInstance& ci, llvm::StringRef) override
     {
         return std::make_unique<Consumer>(ci, options, verdicts);
@@ -1166,13 +1675,13 @@ public:
 
 private:
     const Options& options;
-    Verdicts& verdicts;
+    Found& verdicts;
 };
 
 class Factory : public tooling::FrontendActionFactory
 {
 public:
-    Factory(const Options& options, Verdicts& verdicts) : options(options), verdicts(verdicts) {}
+    Factory(const Options& options, Found& verdicts) : options(options), verdicts(verdicts) {}
     std::unique_ptr<FrontendAction> create() override
     {
         return std::make_unique<Action>(options, verdicts);
@@ -1180,7 +1689,7 @@ public:
 
 private:
     const Options& options;
-    Verdicts& verdicts;
+    Found& verdicts;
 };
 
 std::string absolute(std::string path)
@@ -1263,7 +1772,7 @@ int run(int argc, char** argv)
     std::vector<std::vector<std::string>> shares(jobs);
     for (std::size_t i = 0; i < units.size(); ++i)
         shares[i % jobs].push_back(units[i]);
-    std::vector<Verdicts> found(jobs);
+    std::vector<Found> found(jobs);
     std::vector<int> status(jobs, 0);
     std::vector<std::thread> threads;
     for (unsigned job = 0; job < jobs; ++job)
@@ -1296,27 +1805,48 @@ int run(int argc, char** argv)
         if (code && !options.keepGoing)
             throw std::runtime_error("clang could not read every unit of the lesson (status " +
                                      std::to_string(code) + ")");
-    Verdicts verdicts;
-    for (auto& share : found)
-        for (auto& [where, byFunction] : share)
+    // A library's call made for lesson calls in several units: the lesson's
+    // sites of every unit.
+    const auto merged = [&](Verdicts Found::*part) {
+        Verdicts verdicts;
+        for (auto& share : found)
+            for (auto& [where, byFunction] : share.*part)
+                for (auto& [function, verdict] : byFunction) {
+                    auto [it, added] = verdicts[where].try_emplace(function, std::move(verdict));
+                    if (added)
+                        continue;
+                    auto* origins = it->second.getArray("instantiatedBy");
+                    const auto* more = verdict.getArray("instantiatedBy");
+                    if (!origins || !more)
+                        continue;
+                    std::set<std::string> all;
+                    for (const auto* list : {static_cast<const llvm::json::Array*>(origins), more})
+                        for (const auto& origin : *list)
+                            all.insert(origin.getAsString().getValueOr("").str());
+                    origins->clear();
+                    for (const auto& origin : all)
+                        origins->push_back(origin);
+                }
+        llvm::json::Object out;
+        for (auto& [where, byFunction] : verdicts) {
+            llvm::json::Object functions;
             for (auto& [function, verdict] : byFunction)
-                verdicts[where].try_emplace(function, std::move(verdict));
-
-    llvm::json::Object calls;
-    for (auto& [where, byFunction] : verdicts) {
-        llvm::json::Object functions;
-        for (auto& [function, verdict] : byFunction)
-            functions[function] = std::move(verdict);
-        calls[where] = std::move(functions);
-    }
+                functions[function] = std::move(verdict);
+            out[where] = std::move(functions);
+        }
+        return out;
+    };
+    auto calls = merged(&Found::calls);
+    auto library = merged(&Found::library);
     std::error_code code;
     const auto part = options.out + ".part";
     {
         llvm::raw_fd_ostream out(part, code);
         if (code)
             throw std::runtime_error(part + ": " + code.message());
-        out << llvm::formatv("{0:1}",
-                             llvm::json::Value(llvm::json::Object{{"calls", std::move(calls)}}))
+        out << llvm::formatv(
+                   "{0:1}", llvm::json::Value(llvm::json::Object{
+                                {"calls", std::move(calls)}, {"libraryCalls", std::move(library)}}))
             << "\n";
     }
     if ((code = llvm::sys::fs::rename(part, options.out)))
