@@ -110,8 +110,9 @@ private:
 
     [[noreturn]] void Damaged(const char* what) const
     {
-        throw std::runtime_error(std::string("cannot be read: the compiled form is damaged where ") +
-                                 what + " should be");
+        throw std::runtime_error(
+            std::string("cannot be read: the compiled form is damaged where ") + what +
+            " should be");
     }
 
     std::string_view text_;
