@@ -10,9 +10,11 @@
 #include <cctype>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -29,20 +31,35 @@ std::string ResourceName(const char* class_name)
     return name;
 }
 
+// What a definition may name, by name: a few each, so arrays, which cost the
+// browser's module less than a map's tree made before main.
+template <class Value> struct Named
+{
+    std::string_view name;
+    Value value;
+};
+
+template <class Value, std::size_t size>
+const Value* Find(const Named<Value> (&table)[size], std::string_view name)
+{
+    const auto found = std::find_if(std::begin(table), std::end(table),
+                                    [name](const auto& entry) { return entry.name == name; });
+    return found != std::end(table) ? &found->value : nullptr;
+}
+
 // The control classes that a form definition may name.
-const std::map<std::string, TControl* (*)(TComponent*)> control_classes{
+constexpr Named<TControl* (*)(TComponent*)> control_classes[]{
     {"TMemo", [](TComponent* owner) -> TControl* { return new TMemo(owner); }},
     {"TButton", [](TComponent* owner) -> TControl* { return new TButton(owner); }},
 };
 
 TColor Color(const std::string& name)
 {
-    static const std::map<std::string, TColor> colors{{"clBtnFace", clBtnFace},
-                                                      {"clWindow", clWindow}};
-    const auto color = colors.find(name);
-    if (color == colors.end())
+    static constexpr Named<TColor> colors[]{{"clBtnFace", clBtnFace}, {"clWindow", clWindow}};
+    const TColor* color = Find(colors, name);
+    if (color == nullptr)
         throw std::runtime_error("the colour " + name + " is unknown");
-    return color->second;
+    return *color;
 }
 
 const PublishedMembers::Field* FindField(const PublishedMembers& members, const std::string& name)
@@ -74,11 +91,11 @@ void Build(TForm& form, const FormDefinition& definition, const PublishedMembers
     std::map<std::string, TControl*> by_name; // every control made, each bound to its field
     std::vector<TControl*> created;
     for (const ControlDefinition& control : definition.controls) {
-        const auto make = control_classes.find(control.class_name);
-        if (make == control_classes.end())
+        const auto* make = Find(control_classes, control.class_name);
+        if (make == nullptr)
             throw std::runtime_error("control " + control.name + " is of the unknown class " +
                                      control.class_name);
-        TControl* made = make->second(&form);
+        TControl* made = (*make)(&form);
         made->SetName(Text(control.name));
         created.push_back(made);
         by_name[control.name] = made;

@@ -23,6 +23,7 @@ else()
 endif()
 add_link_options(-sALLOW_MEMORY_GROWTH=1)
 include(${CMAKE_CURRENT_LIST_DIR}/build/ClassicLocale.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/build/DoubleScan.cmake)
 # How a page's program is linked (the site's, and the tests' sites): for the
 # browser alone, no file system; a small stack and a small first memory that
 # grows when needed, so that the page's start does not pay for a garbage
@@ -32,8 +33,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/build/ClassicLocale.cmake)
 # dlmalloc; the program allocates little, and only on its clicks), its passes
 # repeated while they still make it smaller (--converge: 0.4 KB less in Brotli).
 # Every browser the page runs in has TextDecoder: no decoder of Emscripten's
-# own beside it (-sTEXTDECODER=2, 0.15 KB).
-set(MARROW_WEB_PAGE_LINK_OPTIONS -Oz -sBINARYEN_EXTRA_PASSES=--converge -sMALLOC=emmalloc
+# own beside it (-sTEXTDECODER=2, 0.15 KB). Optimised at the link across the
+# layer and the libraries (-flto, platform/web/CMakeLists.txt).
+set(MARROW_WEB_PAGE_LINK_OPTIONS -Oz -flto -sBINARYEN_EXTRA_PASSES=--converge -sMALLOC=emmalloc
                                  -sENVIRONMENT=web -sFILESYSTEM=0 -sTEXTDECODER=2
                                  -sTOTAL_STACK=262144 -sINITIAL_MEMORY=2097152)
 
@@ -111,13 +113,62 @@ endfunction()
 marrow_web_numbers()
 
 # marrow_embed_resource(<target> <NAME> <file>): the page keeps no resources
-# of its own, so they are in the layer's table, as on the null backend.
+# of its own, so they are in the layer's table, as on the null backend. For a
+# form definition (.ui) the build also compiles the form from it
+# (build/form_markup.cpp --compiled, with the layer's reader: a definition it
+# refuses fails the build) and embeds that in a source of its own, which the
+# site's program has in the place of the definition's (Packaging.cmake), so
+# that its module holds neither the XML nor its reader
+# (CompiledFormReader.cpp): 3.2 KB of its Brotli. The target's property
+# MARROW_COMPILED_FORMS pairs them: <source>=<compiled form's source>.
 function(marrow_embed_resource target name file)
   marrow_embed_resource_in_table(${target} ${name} ${file})
+  get_filename_component(extension ${file} LAST_EXT)
+  if(NOT extension STREQUAL ".ui")
+    return()
+  endif()
+  get_filename_component(source ${file} ABSOLUTE)
+  set(compiled ${CMAKE_CURRENT_BINARY_DIR}/${name}.compiled-form)
+  set(compiled_cpp ${CMAKE_CURRENT_BINARY_DIR}/resource_${name}_compiled.cpp)
+  add_custom_command(
+    OUTPUT ${compiled}
+    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:marrow_form_markup> --compiled
+            ${source} ${compiled}
+    DEPENDS marrow_form_markup ${source}
+    COMMENT "Compiling the form definition ${name} from ${source}"
+    VERBATIM)
+  add_custom_command(
+    OUTPUT ${compiled_cpp}
+    COMMAND ${CMAKE_COMMAND} -DNAME=${name} -DINPUT=${compiled} -DOUTPUT=${compiled_cpp} -P
+            ${PROJECT_SOURCE_DIR}/cmake/EmbedResource.cmake
+    DEPENDS ${compiled} ${PROJECT_SOURCE_DIR}/cmake/EmbedResource.cmake
+    COMMENT "Embedding the compiled form ${name}"
+    VERBATIM)
+  add_custom_target(${target}_${name}_compiled DEPENDS ${compiled_cpp})
+  set_property(TARGET ${target} APPEND PROPERTY MARROW_COMPILED_FORMS
+                                               ${CMAKE_CURRENT_BINARY_DIR}/resource_${name}.cpp=${compiled_cpp})
+  set_property(TARGET ${target} APPEND PROPERTY MARROW_COMPILED_FORM_TARGETS ${target}_${name}_compiled)
 endfunction()
 
 # marrow_embed_icon(<target> <NAME>): the icon that cmake/Icons.cmake renders,
-# as a 32 px PNG: what a browser's tab shows.
+# as a 32 px PNG: what a browser's tab shows. The same pixels in a smaller
+# file (build/small_png.mjs: 1,148 B to 616 B), which the site's page also
+# names (MARROW_WEB_ICON_PNG_32, Packaging.cmake).
+set(MARROW_WEB_ICON_PNG_32 ${MARROW_WEB_GENERATED_DIR}/marrow-32.png)
+find_program(MARROW_NODE node REQUIRED)
 function(marrow_embed_icon target name)
-  marrow_embed_png_icon(${target} ${name} ${MARROW_ICON_PNG_32})
+  if(NOT TARGET marrow_web_icon)
+    add_custom_command(
+      OUTPUT ${MARROW_WEB_ICON_PNG_32}
+      COMMAND ${MARROW_NODE} ${MARROW_BACKEND_DIR}/build/small_png.mjs ${MARROW_ICON_PNG_32}
+              ${MARROW_WEB_ICON_PNG_32}
+      DEPENDS ${MARROW_ICON_PNG_32} ${MARROW_BACKEND_DIR}/build/small_png.mjs
+              ${MARROW_BACKEND_DIR}/build/place.mjs
+      COMMENT "Making the 32 px icon smaller"
+      VERBATIM)
+    add_custom_target(marrow_web_icon DEPENDS ${MARROW_WEB_ICON_PNG_32})
+    add_dependencies(marrow_web_icon marrow_icons)
+  endif()
+  marrow_embed_resource(${target} ${name} ${MARROW_WEB_ICON_PNG_32})
+  add_dependencies(${target} marrow_web_icon)
 endfunction()

@@ -7,15 +7,15 @@
 #include <emscripten.h>
 
 #include <map>
-#include <unordered_map>
 #include <utility>
 
 namespace {
 
-// The windows whose elements the page knows, by their numbers.
-std::unordered_map<int, TControl::Window*>& Windows()
+// The windows whose elements the page knows, by their numbers: a handful, in
+// a tree as Pending's (a hash table of its own would cost the module 1 KB).
+std::map<int, TControl::Window*>& Windows()
 {
-    static std::unordered_map<int, TControl::Window*> windows;
+    static std::map<int, TControl::Window*> windows;
     return windows;
 }
 

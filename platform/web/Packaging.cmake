@@ -3,6 +3,55 @@
 # build-web/site/, ready for any static file server; and a ZIP of it.
 target_link_options(marrow PRIVATE ${MARROW_WEB_PAGE_LINK_OPTIONS})
 marrow_classic_locale(marrow)
+# The form compiled at build time, read without the XML reader.
+target_sources(marrow PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CompiledFormReader.cpp
+                              ${CMAKE_CURRENT_LIST_DIR}/CompiledForm.cpp)
+target_compile_options(marrow PRIVATE -flto)
+target_link_libraries(marrow PRIVATE form_definition)
+
+# The site's program, and the lesson's libraries it links, compiled a second
+# time for the linker's optimisation (-flto, as the layer is): each copy,
+# <name>_lto, has the same sources, settings and libraries (their copies where
+# there are), while the plain objects stay for the code panel, which reads
+# them, and for the tests' programs. 1.7 KB less of the module in Brotli.
+set(lto_copied marrow_program marrow_generic marrow_conversion)
+foreach(target ${lto_copied})
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  list(TRANSFORM sources PREPEND ${dir}/ REGEX "^[^/]")
+  # The site's forms are the ones compiled at build time (Backend.cmake).
+  get_target_property(compiled_forms ${target} MARROW_COMPILED_FORMS)
+  if(NOT compiled_forms)
+    set(compiled_forms)
+  endif()
+  foreach(pair IN LISTS compiled_forms)
+    string(REPLACE "=" ";" pair ${pair})
+    list(GET pair 0 form_source)
+    list(GET pair 1 compiled_source)
+    list(TRANSFORM sources REPLACE "^${form_source}$" ${compiled_source})
+  endforeach()
+  add_library(${target}_lto OBJECT ${sources})
+  foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS LINK_LIBRARIES INTERFACE_INCLUDE_DIRECTORIES
+                   INTERFACE_LINK_LIBRARIES)
+    get_target_property(value ${target} ${property})
+    if(value)
+      list(TRANSFORM value REPLACE "^(marrow_program|marrow_generic|marrow_conversion)$" "\\1_lto")
+      set_property(TARGET ${target}_lto PROPERTY ${property} ${value})
+    endif()
+  endforeach()
+  target_compile_options(${target}_lto PRIVATE -flto)
+  # Generated sources (the program's embedded resources) are made for the original.
+  add_dependencies(${target}_lto ${target})
+  get_target_property(compiled_targets ${target} MARROW_COMPILED_FORM_TARGETS)
+  if(compiled_targets)
+    add_dependencies(${target}_lto ${compiled_targets})
+  endif()
+endforeach()
+# An object library's objects go only into what links it directly.
+get_target_property(site_libraries marrow LINK_LIBRARIES)
+list(REMOVE_ITEM site_libraries marrow_program)
+list(TRANSFORM lto_copied APPEND _lto)
+set_property(TARGET marrow PROPERTY LINK_LIBRARIES ${lto_copied} ${site_libraries})
 
 set(MARROW_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 # The lesson's viewer beside the window (its page scripts and style, and the
@@ -15,9 +64,11 @@ set(MARROW_PLACE ${MARROW_NODE} ${CMAKE_CURRENT_LIST_DIR}/build/place.mjs)
 
 # The page with the form already in it, written at build time from the form
 # definition by the layer's own reader (build/form_markup.cpp, run under Node.js),
-# and with the window's style in it (inline_style.mjs).
+# with the window's style in it (inline_style.mjs), its scripts minified
+# (minify.mjs).
 add_executable(marrow_form_markup ${CMAKE_CURRENT_LIST_DIR}/build/form_markup.cpp)
-target_sources(marrow_form_markup PRIVATE ${CMAKE_CURRENT_LIST_DIR}/WindowMarkup.cpp)
+target_sources(marrow_form_markup PRIVATE ${CMAKE_CURRENT_LIST_DIR}/WindowMarkup.cpp
+                                          ${CMAKE_CURRENT_LIST_DIR}/CompiledForm.cpp)
 target_include_directories(marrow_form_markup PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(marrow_form_markup PRIVATE form_definition)
 target_link_options(marrow_form_markup PRIVATE -sENVIRONMENT=node -sNODERAWFS=1)
@@ -29,10 +80,12 @@ add_custom_command(
   COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:marrow_form_markup> ${form_definition}
           ${CMAKE_CURRENT_LIST_DIR}/site/index.html ${CMAKE_CURRENT_BINARY_DIR}/index.html
   COMMAND ${MARROW_NODE} ${CMAKE_CURRENT_LIST_DIR}/build/inline_style.mjs
-          ${CMAKE_CURRENT_BINARY_DIR}/index.html ${window_style} ${MARROW_SITE_DIR}/index.html
+          ${CMAKE_CURRENT_BINARY_DIR}/index.html ${window_style} ${CMAKE_CURRENT_BINARY_DIR}/index-styled.html
+  COMMAND ${MARROW_NODE} ${CMAKE_CURRENT_LIST_DIR}/build/minify.mjs --page
+          ${CMAKE_CURRENT_BINARY_DIR}/index-styled.html ${MARROW_SITE_DIR}/index.html
   DEPENDS marrow_form_markup ${form_definition} ${CMAKE_CURRENT_LIST_DIR}/site/index.html
           ${window_style} ${CMAKE_CURRENT_LIST_DIR}/build/inline_style.mjs
-          ${CMAKE_CURRENT_LIST_DIR}/build/place.mjs
+          ${CMAKE_CURRENT_LIST_DIR}/build/minify.mjs ${CMAKE_CURRENT_LIST_DIR}/build/place.mjs
   COMMENT "Writing the page with the form of ${form_definition}"
   VERBATIM)
 
@@ -64,8 +117,8 @@ endforeach()
 
 list(TRANSFORM MARROW_VIEWER_PAGE_FILES PREPEND ${MARROW_LESSON_VIEWER_DIR}/page/ OUTPUT_VARIABLE viewer_sources)
 list(TRANSFORM MARROW_VIEWER_PAGE_FILES PREPEND ${MARROW_SITE_DIR}/ OUTPUT_VARIABLE viewer_placed)
-set(site_sources ${CMAKE_CURRENT_LIST_DIR}/site/marrow.css
-                 ${CMAKE_CURRENT_LIST_DIR}/site/manifest.webmanifest ${viewer_sources})
+set(site_style ${CMAKE_CURRENT_LIST_DIR}/site/marrow.css)
+set(site_sources ${CMAKE_CURRENT_LIST_DIR}/site/manifest.webmanifest ${viewer_sources})
 set(site_placed)
 foreach(source ${site_sources})
   get_filename_component(name ${source} NAME)
@@ -76,11 +129,14 @@ add_custom_command(
          ${viewer_placed} ${MARROW_SITE_DIR}/marrow-32.png ${MARROW_SITE_DIR}/marrow-128.png
   COMMAND ${CMAKE_COMMAND} -E make_directory ${MARROW_SITE_DIR}
   COMMAND ${MARROW_PLACE} ${site_placed} $<TARGET_FILE_DIR:marrow>/marrow.wasm
-          ${MARROW_SITE_DIR}/marrow.wasm ${MARROW_ICON_PNG_32} ${MARROW_SITE_DIR}/marrow-32.png
+          ${MARROW_SITE_DIR}/marrow.wasm ${MARROW_WEB_ICON_PNG_32} ${MARROW_SITE_DIR}/marrow-32.png
           ${MARROW_ICON_PNG_128} ${MARROW_SITE_DIR}/marrow-128.png
   COMMAND ${MARROW_NODE} ${CMAKE_CURRENT_LIST_DIR}/build/minify.mjs
           $<TARGET_FILE_DIR:marrow>/marrow.js ${MARROW_SITE_DIR}/marrow.js
-  DEPENDS marrow ${site_sources} ${MARROW_ICON_PNG_32} ${MARROW_ICON_PNG_128}
+  COMMAND ${MARROW_NODE} ${CMAKE_CURRENT_LIST_DIR}/build/minify.mjs --style ${site_style}
+          ${MARROW_SITE_DIR}/marrow.css
+  DEPENDS marrow marrow_web_icon ${site_style} ${site_sources} ${MARROW_WEB_ICON_PNG_32}
+          ${MARROW_ICON_PNG_128}
           ${CMAKE_CURRENT_LIST_DIR}/build/place.mjs ${CMAKE_CURRENT_LIST_DIR}/build/minify.mjs
   COMMENT "Making the site in ${MARROW_SITE_DIR}"
   VERBATIM)

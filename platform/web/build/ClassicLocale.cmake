@@ -11,6 +11,18 @@
 #
 # marrow_classic_locale(<target>): links it into target.
 
+# marrow_write_if_changed(<file> <text>): a source made when the build is
+# configured, written only when its text changes, so that it is not compiled
+# again at every configure (DoubleScan.cmake's too).
+function(marrow_write_if_changed file text)
+  if(EXISTS ${file})
+    file(READ ${file} old)
+  endif()
+  if(NOT text STREQUAL old)
+    file(WRITE ${file} "${text}")
+  endif()
+endfunction()
+
 set(libcxx_src ${EMSCRIPTEN_ROOT_PATH}/system/lib/libcxx/src)
 if(NOT EXISTS ${libcxx_src}/locale.cpp)
   message(FATAL_ERROR "Emscripten's libc++ sources are not at ${libcxx_src}")
@@ -55,12 +67,7 @@ endif()
 
 set(classic_locale_cpp ${CMAKE_BINARY_DIR}/generated/web/classic_locale.cpp)
 set(classic_locale_text "// Made by the build from ${libcxx_src}/locale.cpp (platform/web/build/ClassicLocale.cmake).\n${before}${body}${after}")
-if(EXISTS ${classic_locale_cpp})
-  file(READ ${classic_locale_cpp} classic_locale_old)
-endif()
-if(NOT classic_locale_text STREQUAL classic_locale_old)
-  file(WRITE ${classic_locale_cpp} "${classic_locale_text}")
-endif()
+marrow_write_if_changed(${classic_locale_cpp} "${classic_locale_text}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${libcxx_src}/locale.cpp)
 
 # As system_libs.py builds libc++ (its flags, its exceptions); the library's

@@ -7,7 +7,11 @@
 // "<title>Marrow</title>" by the form's caption and the program's name.
 // With --geometry <definition.ui> <file.json> it writes the rectangles of the
 // form's client area and of its controls instead, in CSS pixels as the page
-// lays them out, for the browser tests.
+// lays them out, for the browser tests. With --compiled <definition.ui>
+// <file> it writes the form that the site's module reads in its place
+// (CompiledForm.h): a definition this reader refuses fails the
+// build, with the reader's message.
+#include "CompiledForm.h"
 #include "FormDefinition.h"
 #include "Scaling.h"
 #include "WindowMarkup.h"
@@ -183,16 +187,24 @@ void Write(const std::string& path, const std::string& text)
 
 int main(int argc, char* argv[])
 {
-    const bool geometry = argc == 4 && std::string_view(argv[1]) == "--geometry";
+    const std::string_view option = argc == 4 ? argv[1] : "";
     if (argc != 4) {
         std::fputs("usage: form_markup <definition.ui> <page template> <page>\n"
-                   "       form_markup --geometry <definition.ui> <geometry.json>\n",
+                   "       form_markup --geometry <definition.ui> <geometry.json>\n"
+                   "       form_markup --compiled <definition.ui> <compiled form>\n",
                    stderr);
         return 2;
     }
     try {
-        if (geometry) {
+        if (option == "--geometry") {
             Write(argv[3], Geometry(ReadFormDefinition(Read(argv[2]))));
+            return 0;
+        }
+        if (option == "--compiled") {
+            const std::string source = Read(argv[2]);
+            if (IsCompiledFormDefinition(source))
+                throw std::runtime_error(std::string(argv[2]) + " is compiled already");
+            Write(argv[3], CompileFormDefinition(ReadFormDefinition(source)));
             return 0;
         }
         std::string page = Read(argv[2]);
