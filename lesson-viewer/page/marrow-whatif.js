@@ -157,7 +157,16 @@ export function read(json, button) {
     var compiled = compilers.filter(function (compiler) { return compiler.compiles; }).length;
     need(one.verdict === verdicts[compiled === 2 ? 0 : compiled === 0 ? 1 : 2],
          at + '/verdict "' + one.verdict + '" with ' + compiled + ' of 2 compiling');
-    return {id: one.id, title: one.title, patch: one.patch, verdict: one.verdict, compilers: compilers};
+    var choices = one.choices || [];
+    need(Array.isArray(choices) && choices.every(function (choice) {
+      return choice && typeof choice.site === 'string' && typeof choice.caller === 'string' &&
+             (choice.now === null || (choice.now && typeof choice.now.signature === 'string')) &&
+             (choice.candidates || []).every(function (candidate) {
+               return candidate && typeof candidate.viable === 'boolean' && Array.isArray(candidate.notes);
+             });
+    }), at + '/choices: not clang\'s choices');
+    return {id: one.id, title: one.title, patch: one.patch, verdict: one.verdict, compilers: compilers,
+            choices: choices};
   });
   return {button: button, real: json.real, experiments: experiments};
 }
@@ -478,11 +487,49 @@ function make(panel) {
         spoken.push(runs.comparisons.summary);
       }
     }
+    if (experiment.choices.length > 0) {
+      parts.push(element('p', 'marrow-whatif-part', 'What clang calls with the edit, in its own verdict:'),
+                 choicesList(experiment.choices));
+      spoken.push('clang calls ' + experiment.choices.map(function (choice) {
+        return choice.now ? choice.now.signature : 'no function';
+      }).join(', '));
+    }
     out.replaceChildren.apply(out, parts);
     out.hidden = false;
     if (firstShown)
       showEdit(firstShown[0], firstShown[1]);
     say(spoken.join('. ') + '.');
+  }
+
+  // Each call the edit changed or added, as clang resolved it: what it calls
+  // now (and before), and each other candidate with the rule it lost by or
+  // clang's note on why it was not viable.
+  function choicesList(choices) {
+    var list = element('ul', 'marrow-whatif-choices');
+    choices.forEach(function (choice) {
+      var item = element('li');
+      var now = choice.now;
+      var deduced = now && now.templateArguments.length > 0 ? ' [' + now.templateArguments.map(function (one) {
+        return one.parameter + ' = ' + one.argument;
+      }).join(', ') + ']' : '';
+      item.append(element('span', 'marrow-whatif-site', choice.site), ' in ', element('code', null, choice.caller),
+                  ': ', element('code', null, now ? now.signature : 'no function'), deduced);
+      if (choice.was)
+        item.append(' (the lesson calls ', element('code', null, choice.was), ')');
+      var others = (choice.candidates || []).filter(function (candidate) { return !candidate.best; });
+      if (others.length > 0) {
+        var reasons = element('ul');
+        others.forEach(function (candidate) {
+          var why = candidate.lostBecause ? candidate.lostBecause.rule + ' (' + candidate.lostBecause.clause + ')'
+                  : candidate.notes.join('; ');
+          reasons.append(element('li', null, (candidate.function || 'a candidate') + ': ' +
+                                             (candidate.viable ? 'viable, lost: ' : 'not viable: ') + why));
+        });
+        item.append(reasons);
+      }
+      list.append(item);
+    });
+    return list;
   }
 
   // A compiler's own words: its first error and the notes after it, and all

@@ -159,6 +159,17 @@ test('each experiment, chosen from the keyboard: the edit in place, the verdict,
       assert.equal(verdict, `${experiment.verdict[0].toUpperCase()}${experiment.verdict.slice(1)}: ${said.join(', ')}.`,
                    what);
 
+      // Clang's verdict on each call the edit changed or added: what it
+      // calls now, and each candidate that lost with its rule.
+      const choices = await page.locator('.marrow-whatif-choices > li').allTextContents();
+      assert.equal(choices.length, (experiment.choices ?? []).length, what);
+      for (const [i, choice] of (experiment.choices ?? []).entries()) {
+        assert.ok(choices[i].startsWith(`${choice.site} in ${choice.caller}: ${choice.now?.signature ?? 'no function'}`),
+                  `${what}: ${choices[i]}`);
+        for (const loser of (choice.candidates ?? []).filter((candidate) => candidate.lostBecause))
+          assert.ok(choices[i].includes(`${loser.lostBecause.rule} (${loser.lostBecause.clause})`), `${what}: ${choices[i]}`);
+      }
+
       // A compiler that rejects it: its first error as printed, and, one
       // step away (a disclosure opened with Enter), all that it printed.
       const rejecting = Object.values(experiment.compilers).filter((compiler) => !compiler.compiles);
