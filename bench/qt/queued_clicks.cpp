@@ -4,8 +4,9 @@
 // posting until the memo holds every line and its appends are closed, and the
 // heap's growth per line meanwhile (blocks mapped on their own included).
 //
-// Built twice: with the lines' sites, and with MARROW_NO_LINE_SITES (the
-// floor), each checking that it is what it says.
+// Built twice: with the lines' sites, and linked with the layer's twin that
+// keeps none (the floor); the second argument says which ("sites" or
+// "none"), and the run checks that it is what it says.
 #include "shell/MarrowU.h"
 #include "started_form.h"
 #include "tests/guarded_main.h"
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include <malloc.h>
 
@@ -39,6 +41,7 @@ int Run(int argc, char* argv[])
     bench::OffscreenUnlessChosen();
     QApplication toolkit(argc, argv);
     const int clicks = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const bool keeps_sites = argc <= 2 || std::string_view(argv[2]) != "none";
     bench::StartForm();
     auto* memo = static_cast<QPlainTextEdit*>(QtWidget(*Form1->Memo1));
     const int lines = 1 + 25 * clicks;
@@ -64,17 +67,11 @@ int Run(int argc, char* argv[])
         return 1;
     }
     const SiteId last = static_cast<const MemoLines&>(*Form1->Memo1->Lines).SiteOf(lines - 1);
-#ifdef MARROW_NO_LINE_SITES
-    if (last != 0) {
-        std::fprintf(stderr, "queued_clicks: the floor keeps sites\n");
+    if ((last != 0) != keeps_sites) {
+        std::fprintf(stderr, "queued_clicks: the lines keep %s sites\n",
+                     last != 0 ? "their" : "no");
         return 1;
     }
-#else
-    if (last == 0) {
-        std::fprintf(stderr, "queued_clicks: the lines keep no sites\n");
-        return 1;
-    }
-#endif
     std::printf("%.0f %.1f\n", took.count(), heap_per_line);
     Application->DestroyComponents();
     return 0;
