@@ -77,10 +77,13 @@ void QueuedClicks(benchmark::State& state)
 
 int Run(int argc, char* argv[])
 {
-    // 10,000 clicks are 250,000 lines.
+    // 10,000 clicks are 250,000 lines; 2,000 for the null backend, whose
+    // toolkit lays out the whole text at each append (a click costs in
+    // proportion to the text, a run grows with the square of its clicks).
     return bench::RunPaired(argc, argv, [](int iterations) {
         benchmark::RegisterBenchmark("QueuedClicks", QueuedClicks)
             ->Arg(100)
+            ->Arg(2000)
             ->Arg(10000)
             ->Iterations(iterations)
             ->Unit(benchmark::kMillisecond);

@@ -5,18 +5,20 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
+#include <vector>
 
 namespace {
 
 class TextAreaLines;
 
-// The memos by their elements' numbers, for the page's calls below.
-std::unordered_map<int, TextAreaLines*>& Memos()
+// The memos, for the page's calls below: a page has one or two, so a list is
+// the smallest code.
+std::vector<TextAreaLines*>& Memos()
 {
-    static std::unordered_map<int, TextAreaLines*> memos;
+    static std::vector<TextAreaLines*> memos;
     return memos;
 }
 
@@ -30,21 +32,20 @@ std::unordered_map<int, TextAreaLines*>& Memos()
 class TextAreaLines final : public MemoLines
 {
 public:
-    explicit TextAreaLines(TControl::Window& window) : window_(window), id_(window.id)
+    explicit TextAreaLines(TControl::Window& window) : window_(window)
     {
         window_.event = [this](int event) {
             if (event == web::Edited)
                 lines_.reset();
         };
-        if (id_ != 0)
-            Memos()[id_] = this;
+        Memos().push_back(this);
     }
 
     // The window goes next (~TControl); nobody listens to it any more.
     ~TextAreaLines() override
     {
         window_.event = nullptr;
-        Memos().erase(id_);
+        std::erase(Memos(), this);
     }
 
     TextAreaLines(const TextAreaLines&) = delete;
@@ -61,6 +62,9 @@ public:
 
     // The page's report of the user's edit (MemoLines::Edited).
     void EditedInPage(int first, int removed, int inserted) { Edited(first, removed, inserted); }
+
+    // The element's number, as the page calls it; 0 once it is gone.
+    int Id() const { return window_.id; }
 
 private:
     bool HasWindow() const override { return window_.id != 0; }
@@ -79,14 +83,14 @@ private:
     }
 
     TControl::Window& window_;
-    const int id_; // the element's, under which Memos() knows this
     std::optional<int> lines_;
 };
 
 TextAreaLines* MemoOf(int id)
 {
-    const auto found = Memos().find(id);
-    return found != Memos().end() ? found->second : nullptr;
+    const auto found = std::find_if(Memos().begin(), Memos().end(),
+                                    [id](const TextAreaLines* memo) { return memo->Id() == id; });
+    return id != 0 && found != Memos().end() ? *found : nullptr;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "CodeSites.h"
 
-#include <deque>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -25,8 +25,8 @@ struct Table
 {
     std::mutex mutex;
     std::vector<Recorded> sites{Recorded{"", 0, nullptr, 0}};
-    std::deque<std::string> buttons; // each Name once, where it stays
-    std::size_t last = 0;            // the site found or recorded last
+    std::vector<std::unique_ptr<const std::string>> buttons; // each Name once, where it stays
+    std::size_t last = 0;                                    // the site found or recorded last
     // The click whose handler is running, and the lines it appended so far;
     // the clicks it runs inside, the newest last.
     struct Click
@@ -103,11 +103,11 @@ ClickScope::ClickScope(std::string_view button)
     const std::lock_guard<std::mutex> lock(t.mutex);
     t.outer.push_back(t.click);
     const std::string* name = nullptr;
-    for (const std::string& known : t.buttons)
-        if (known == button)
-            name = &known;
+    for (const auto& known : t.buttons)
+        if (*known == button)
+            name = known.get();
     if (name == nullptr)
-        name = &t.buttons.emplace_back(button);
+        name = t.buttons.emplace_back(std::make_unique<const std::string>(button)).get();
     t.click = Table::Click{name, 0};
 }
 
