@@ -4,8 +4,9 @@
 # JavaScript-based exceptions (build-web-jseh/), each against the plain page
 # bench/web/floor.html, in one headless Chromium; then 10,000 queued clicks of
 # the site against the same site built with MARROW_LINE_SITES off
-# (build-web-nosites/: the layer's sites' twin, no memo line keeps its site), in one run. Prints the
-# figures as JSON; docs/performance.md has them as a table.
+# (build-web-nosites/: the layer's sites' twin, no memo line keeps its
+# site), in pairs (bench/web/sites_bench.mjs). Prints the figures as JSON;
+# docs/performance.md has them as a table.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -17,4 +18,4 @@ cmake -S . -B build-web-nosites --preset web -DBUILD_TESTING=OFF \
       -DMARROW_LINE_SITES=OFF >/dev/null
 cmake --build build-web-nosites --target marrow_site >/dev/null
 node bench/web/bench.mjs build-web/site build-web-jseh/site
-MARROW_BENCH_ONLY=queued exec node bench/web/bench.mjs build-web/site build-web-nosites/site
+exec node bench/web/sites_bench.mjs build-web/site build-web-nosites/site "${MARROW_BENCH_PAIRS:-9}"
