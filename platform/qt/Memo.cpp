@@ -344,8 +344,9 @@ private:
         QTextCursor last(block);
         last.movePosition(QTextCursor::EndOfBlock);
         const QRect line = edit.cursorRect(first).united(edit.cursorRect(last));
-        const std::string text = TooltipOf(block.blockNumber());
-        if (text.empty() || help.pos().y() < line.top() || help.pos().y() > line.bottom()) {
+        const bool over_line = help.pos().y() >= line.top() && help.pos().y() <= line.bottom();
+        const std::string text = over_line ? TooltipOf(block.blockNumber()) : std::string();
+        if (text.empty()) {
             // Ignored, as a widget without a tooltip ignores it.
             QToolTip::hideText();
             help.ignore();
