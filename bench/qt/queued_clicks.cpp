@@ -1,27 +1,14 @@
-// One run for sites_bench: Form1 shown, then a number of Button_1_2 clicks
-// (25 lines each) queued at once and handled, as when the user clicks faster
-// than the program runs. Prints the microseconds from the first click's
-// posting until the memo holds every line and its appends are closed, and the
-// heap's growth per line meanwhile (blocks mapped on their own included).
-//
-// Built twice: with the lines' sites, and with MARROW_NO_LINE_SITES (the
-// floor), each checking that it is what it says.
-#include "shell/MarrowU.h"
+// One run for sites_bench on Qt (bench/queued_clicks.h): the clicks posted as
+// the mouse's, until the memo holds every line and its appends are closed.
+#include "bench/queued_clicks.h"
 #include "started_form.h"
 #include "tests/guarded_main.h"
 
-#include <MemoLines.h>
 #include <QtWidget.h>
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-
-#include <malloc.h>
 
 namespace {
 
@@ -38,46 +25,19 @@ int Run(int argc, char* argv[])
 {
     bench::OffscreenUnlessChosen();
     QApplication toolkit(argc, argv);
-    const int clicks = argc > 1 ? std::atoi(argv[1]) : 10000;
     bench::StartForm();
     auto* memo = static_cast<QPlainTextEdit*>(QtWidget(*Form1->Memo1));
-    const int lines = 1 + 25 * clicks;
-
-    malloc_trim(0);
-    const struct mallinfo2 heap_before = mallinfo2();
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < clicks; ++i)
-        PostClick(QtWidget(*Form1->Button_1_2));
-    for (int turn = 0; memo->document()->blockCount() < lines && turn < 1000; ++turn)
-        QCoreApplication::processEvents();
-    // The appends' batch closes: the memo is laid out and scrolled to its end.
-    QCoreApplication::processEvents();
-    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-    const struct mallinfo2 heap_after = mallinfo2();
-    const double heap_per_line = (static_cast<double>(heap_after.uordblks + heap_after.hblkhd) -
-                                  static_cast<double>(heap_before.uordblks + heap_before.hblkhd)) /
-                                 (lines - 1);
-
-    if (memo->document()->blockCount() != lines) {
-        std::fprintf(stderr, "queued_clicks: %d lines, not %d\n", memo->document()->blockCount(),
-                     lines);
-        return 1;
-    }
-    const SiteId last = static_cast<const MemoLines&>(*Form1->Memo1->Lines).SiteOf(lines - 1);
-#ifdef MARROW_NO_LINE_SITES
-    if (last != 0) {
-        std::fprintf(stderr, "queued_clicks: the floor keeps sites\n");
-        return 1;
-    }
-#else
-    if (last == 0) {
-        std::fprintf(stderr, "queued_clicks: the lines keep no sites\n");
-        return 1;
-    }
-#endif
-    std::printf("%.0f %.1f\n", took.count(), heap_per_line);
-    Application->DestroyComponents();
-    return 0;
+    return bench::QueuedClicks(
+        argc, argv,
+        [memo](int clicks, int lines) {
+            for (int i = 0; i < clicks; ++i)
+                PostClick(QtWidget(*Form1->Button_1_2));
+            for (int turn = 0; memo->document()->blockCount() < lines && turn < 1000; ++turn)
+                QCoreApplication::processEvents();
+            // The appends' batch closes: the memo is laid out and scrolled to its end.
+            QCoreApplication::processEvents();
+        },
+        [memo] { return memo->document()->blockCount(); });
 }
 
 } // namespace

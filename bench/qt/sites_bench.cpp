@@ -1,6 +1,6 @@
 // The cost of the memo lines' sites: queued Button_1_2 clicks handled by the
-// program with sites against the same program built without them
-// (MARROW_NO_LINE_SITES), each run a process of its own (queued_clicks.cpp):
+// program with sites against the same program linked with the layer's twin
+// that keeps none (platform/common/no_sites/), each run a process of its own (queued_clicks.cpp):
 // the time, and the heap per line.
 //
 // Each iteration runs both, one right after the other in a random order; the
@@ -26,9 +26,9 @@ struct Figures
 };
 
 // What a run reports.
-Figures RunOf(const char* program, int clicks)
+Figures RunOf(const char* program, int clicks, const char* kind)
 {
-    const std::string command = std::string(program) + " " + std::to_string(clicks);
+    const std::string command = std::string(program) + " " + std::to_string(clicks) + " " + kind;
     std::FILE* run = popen(command.c_str(), "r");
     if (run == nullptr)
         return {};
@@ -56,7 +56,7 @@ void QueuedClicks(benchmark::State& state)
         std::shuffle(order.begin(), order.end(), random);
         std::array<Figures, programs> runs{};
         for (std::size_t which : order) {
-            runs[which] = RunOf(path[which], clicks);
+            runs[which] = RunOf(path[which], clicks, which == sites ? "sites" : "none");
             if (runs[which].micros <= 0) {
                 state.SkipWithError("a run failed");
                 return;
@@ -69,16 +69,21 @@ void QueuedClicks(benchmark::State& state)
     state.counters["sites_ms"] = Median(millis[sites]);
     state.counters["no_sites_ms"] = Median(millis[no_sites]);
     state.counters["sites_over_no_sites"] = Median(ratios);
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
     state.counters["sites_heap_B_per_line"] = Median(heap[sites]);
     state.counters["no_sites_heap_B_per_line"] = Median(heap[no_sites]);
 }
 
 int Run(int argc, char* argv[])
 {
-    // 10,000 clicks are 250,000 lines.
+    // 10,000 clicks are 250,000 lines; 2,000 for the null backend, whose
+    // toolkit lays out the whole text at each append (a click costs in
+    // proportion to the text, a run grows with the square of its clicks).
     return bench::RunPaired(argc, argv, [](int iterations) {
         benchmark::RegisterBenchmark("QueuedClicks", QueuedClicks)
             ->Arg(100)
+            ->Arg(2000)
             ->Arg(10000)
             ->Iterations(iterations)
             ->Unit(benchmark::kMillisecond);

@@ -9,7 +9,7 @@
 // loopback), throttled (the same at 1.6 Mbps and 150 ms), repeat (a second
 // visit, and one offline), click, handler, memory (click includes handler),
 // queued (10,000 clicks queued at once, each site against the last one
-// given: e.g. a build compiled with MARROW_NO_LINE_SITES, the floor of the
+// given: e.g. a build with MARROW_LINE_SITES off, the floor of the
 // memo's sites; not in the default choice).
 import { existsSync, readFileSync, readdirSync, copyFileSync, mkdtempSync, rmSync,
          statSync, writeFileSync } from 'node:fs';
@@ -20,6 +20,7 @@ import { fileURLToPath } from 'node:url';
 import { launch, launchPersistent } from '../../tests/web/e2e/harness.mjs';
 import { compress } from '../../platform/web/build/finish_site.mjs';
 import { inlineStyle } from '../../platform/web/build/inline_style.mjs';
+import { queuedProbe } from './queued_clicks.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const sites = process.argv.slice(2);
@@ -392,22 +393,8 @@ if (only.includes('click') || only.includes('handler')) {
   }
 }
 
-// 10,000 clicks of Button_1_2 queued at once (250,000 lines), each its own
-// task, from the first to the task after the frame that shows the last
-// lines; the sites only, in pairs, each against the last site given.
-const queuedProbe = (clicks) => new Promise((done) => {
-  const button = document.getElementById('Button_1_2');
-  const start = performance.now();
-  for (let i = 0; i < clicks; ++i)
-    setTimeout(() => button.click(), 0);
-  // After the clicks' tasks: the frame that paints their lines, then the
-  // task after it.
-  setTimeout(() => requestAnimationFrame(() => {
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => done(performance.now() - start);
-    channel.port2.postMessage(0);
-  }), 0);
-});
+// 10,000 clicks of Button_1_2 queued at once (queued_clicks.mjs); the sites
+// only, in pairs, each against the last site given.
 if (only.includes('queued') && siteUrls.length > 1) {
   const times = siteUrls.map(() => []);
   for (let i = 0; i < pairs; ++i) {

@@ -2,7 +2,7 @@
 // the clicks come queued (a user quicker than the program), 25 lines a click,
 // until the memo holds <clicks> times 25 lines; timed from the first click to
 // the last one's paint. Built twice, with the layer as it is
-// (win32_sites_bench) and with the layer built with MARROW_NO_LINE_SITES
+// (win32_sites_bench) and linked with the sites' twin that keeps none
 // (win32_sites_bench_floor); sites_bench.sh runs the two in turns.
 //
 //   sites_bench.exe <clicks>   prints "<seconds> <CPU seconds>": the time

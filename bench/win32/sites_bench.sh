@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The memo's sites against the same program without them (sites_bench.cpp):
 # <rounds> rounds, each running both, the order alternating; prints each run
-# (seconds passed, seconds on the processor), the medians and the median of
-# the rounds' ratios, and keeps them in <results>.
+# (seconds passed, seconds on the processor), the medians, the median of the
+# rounds' ratios and their range, and keeps them in <results>.
 # Usage: sites_bench.sh <wine> <sites_bench.exe> <sites_bench_floor.exe> <results> [clicks] [rounds]
 # e.g., in Xvfb, with the tests' Wine prefix of the 64-bit build:
 #   WINEPREFIX=$PWD/build-windows-x64/wineprefix WINEDEBUG=-all \
@@ -31,7 +31,7 @@ for i, name in enumerate(("time passed", "processor time")):
     floor = [took["floor"][r][i] for r in took["sites"]]
     ratios = [s / f for s, f in zip(sites, floor)]
     print("%d queued clicks (%d lines), %s: sites %.2f s, without %.2f s, ratio %.3f"
-          " (medians of %d rounds)" % (clicks, clicks * 25, name, statistics.median(sites),
-                                       statistics.median(floor), statistics.median(ratios),
-                                       len(ratios)))
+          " (%.3f to %.3f; medians of %d rounds)"
+          % (clicks, clicks * 25, name, statistics.median(sites), statistics.median(floor),
+             statistics.median(ratios), min(ratios), max(ratios), len(ratios)))
 PY

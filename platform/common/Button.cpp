@@ -1,6 +1,7 @@
 #include "StdCtrls.h"
 
 #include "Backend.h"
+#include "CodeSites.h"
 #include "Forms.h"
 
 TButton::TButton(TComponent* AOwner)
@@ -18,6 +19,8 @@ void TButton::Click()
     // No exception may reach the toolkit's event loop or cross a window
     // procedure: a click's failure is reported, and the loop goes on.
     try {
+        // The lines the handler appends are this click's (CodeSite::button).
+        const ClickScope click(Name().c_str());
         if (OnClick)
             OnClick(this);
     } catch (...) {

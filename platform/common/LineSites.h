@@ -2,11 +2,12 @@
 
 #include "CodeSites.h"
 
+#include <span>
 #include <vector>
 
 // The site of each line of a memo's text, as the program appended it; the
-// lines that the user typed or edited have none. A backend that sees the
-// user's edits reports them, so that every other line keeps its site.
+// lines that the user typed or edited have none. The backend reports the
+// user's edits (MemoLines), so that every other line keeps its site.
 class LineSites
 {
 public:
@@ -19,6 +20,8 @@ public:
     void Reset(int count);
     // 0 for a line the user made, or one out of range.
     SiteId At(int line) const;
+    // Each line's, from the first; fewer than the lines when the last have none.
+    std::span<const SiteId> All() const;
 
 private:
     std::vector<SiteId> sites_;

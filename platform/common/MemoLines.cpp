@@ -12,13 +12,8 @@ int MemoLines::AddLine(const AnsiString& S, const char* File, int Line)
     // a line of its own.
     std::string text(index > 0 ? 1 : 0, '\n');
     AppendOneLine(text, S.c_str());
-#ifdef MARROW_NO_LINE_SITES
-    // The benchmarks' floor: the same layer with no site recorded.
-    static_cast<void>(File);
-    static_cast<void>(Line);
-    Append(text, 0);
-#else
-    Append(text, RecordSite(File, Line));
-#endif
+    const SiteId site = RecordAppendedSite(File, Line);
+    Append(text);
+    sites_.Appended(index, 1, site);
     return index;
 }

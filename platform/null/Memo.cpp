@@ -1,5 +1,4 @@
 #include "Backend.h"
-#include "LineSites.h"
 #include "MemoLines.h"
 #include "Window.h"
 
@@ -14,13 +13,16 @@ public:
     explicit WidgetLines(backend::Window& memo) : memo_(memo)
     {
         memo_.widget->edited = [this](int first, int removed, int inserted) {
-            sites_.Replaced(first, removed, inserted);
+            Edited(first, removed, inserted);
         };
+        memo_.widget->tooltip = [this](int line) { return TooltipOf(line); };
     }
     ~WidgetLines() override
     {
-        if (memo_.widget != nullptr)
+        if (memo_.widget != nullptr) {
             memo_.widget->edited = nullptr;
+            memo_.widget->tooltip = nullptr;
+        }
     }
     WidgetLines(const WidgetLines&) = delete;
     WidgetLines& operator=(const WidgetLines&) = delete;
@@ -30,10 +32,8 @@ public:
         if (memo_.widget == nullptr)
             return;
         null::SetText(*memo_.widget, text);
-        sites_.Reset(Count());
+        TextReplaced(Count());
     }
-
-    SiteId SiteOf(int line) const override { return sites_.At(line); }
 
 private:
     bool HasWindow() const override { return memo_.widget != nullptr; }
@@ -46,15 +46,10 @@ private:
         return 1 + static_cast<int>(std::count(text.begin(), text.end(), U'\n'));
     }
 
-    void Append(const std::string& text, SiteId site) override
-    {
-        null::Append(*memo_.widget, text);
-        sites_.Appended(Count() - 1, 1, site);
-    }
+    void Append(const std::string& text) override { null::Append(*memo_.widget, text); }
 
     // The window outlives the lines (TMemo's promise); its widget may not.
     backend::Window& memo_;
-    LineSites sites_;
 };
 
 } // namespace

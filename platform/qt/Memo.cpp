@@ -36,11 +36,10 @@ namespace {
 // memo scrolled to its newest line once per click instead of once per line, so
 // the cost of a click does not grow with the lines already in the memo.
 //
-// Each appended line's site is its paragraph's user state, which the document
-// moves with the paragraph (no memory of its own). Every change of the text
-// that is not one of these appends is the user's, and takes the site from each
-// paragraph it touches; the batch is closed before the user's input reaches
-// the memo, so that no edit of the user's is merged with the program's appends.
+// Every change of the text that is not one of these appends is the user's,
+// and is reported to the lines' sites (MemoLines::Edited) as the paragraphs
+// it touched; the batch is closed before the user's input reaches the memo,
+// so that no edit of the user's is merged with the program's appends.
 //
 // The user's undo and redo are the layer's (EditHistory.h), not the
 // document's: the document's own history would take back the program's lines
@@ -64,6 +63,7 @@ public:
             return;
         QTextDocument* document = edit->document();
         document->setUndoRedoEnabled(false);
+        blocks_ = document->blockCount();
         QAccessible::installActivationObserver(&watcher_);
         if (Pinned())
             Know();
@@ -95,17 +95,10 @@ public:
         if (Pinned())
             Know();
         history_.Clear();
+        TextReplaced(Count());
     }
 
 private:
-    SiteId SiteOf(int line) const override
-    {
-        if (edit_ == nullptr || line < 0)
-            return 0;
-        const int state = edit_->document()->findBlockByNumber(line).userState();
-        return state > 0 ? static_cast<SiteId>(state) : 0;
-    }
-
     bool HasWindow() const override { return edit_ != nullptr; }
 
     int Count() override
@@ -114,7 +107,7 @@ private:
         return document->isEmpty() ? 0 : document->blockCount();
     }
 
-    void Append(const std::string& text, SiteId site) override
+    void Append(const std::string& text) override
     {
         if (!batch_)
             OpenBatch();
@@ -129,13 +122,6 @@ private:
             if (line.startsWith(u'\n'))
                 (*known_)[known_->size() - line.size()] = QChar::ParagraphSeparator;
         }
-#ifndef MARROW_NO_LINE_SITES
-        // Set also for no site: a new paragraph may start with the state of
-        // the one it was split from.
-        batch_->block().setUserState(site != 0 ? site : -1);
-#else
-        static_cast<void>(site);
-#endif
         ++added_;
     }
 
@@ -169,6 +155,7 @@ private:
         history_.Appended();
         if (edit_ == nullptr)
             return;
+        blocks_ = edit_->document()->blockCount();
         ScrollToEnd();
     }
 
@@ -193,10 +180,7 @@ private:
     }
 
     // Whether the copy of the text must stay while the program appends.
-    bool Pinned() const
-    {
-        return menus_ > 0 || QAccessible::isActive();
-    }
+    bool Pinned() const { return menus_ > 0 || QAccessible::isActive(); }
 
     // The copy of the text, made from the document before the user's input
     // may change it.
@@ -209,14 +193,16 @@ private:
     // A change of the text that is not the batch's: the user's edit, or an
     // undo or redo of one (replaying_), or the program's new text. The
     // paragraphs from the one at from to the one at the end of what was added
-    // lose their sites.
+    // are the edit's; how many it took is told by the count of paragraphs
+    // before it.
     void Changed(int from, int removed, int added)
     {
         if (edit_ == nullptr)
             return;
+        QTextDocument* document = edit_->document();
+        const int blocks_before = std::exchange(blocks_, document->blockCount());
         if (closing_ && from == closing_->from && removed == 0 && added == closing_->added)
             return;
-        QTextDocument* document = edit_->document();
         // Without the document's last paragraph separator, which the change
         // may count on both sides.
         const int end = std::min(from + added, document->characterCount() - 1);
@@ -238,12 +224,9 @@ private:
             // known, so what came before it cannot be taken back in place.
             history_.Clear();
         }
-#ifndef MARROW_NO_LINE_SITES
-        const int last = document->findBlock(end).blockNumber();
-        for (QTextBlock block = document->findBlock(from);
-             block.isValid() && block.blockNumber() <= last; block = block.next())
-            block.setUserState(-1);
-#endif
+        const int first = document->findBlock(at).blockNumber();
+        const int inserted = document->findBlock(end).blockNumber() - first + 1;
+        Edited(first, std::max(inserted + blocks_before - blocks_, 1), inserted);
     }
 
     static std::u16string Utf16(const QString& text)
@@ -351,7 +334,6 @@ private:
         }
     }
 
-#ifndef MARROW_NO_LINE_SITES
     // The tooltip of the line under the pointer: what the build knows of its
     // site; none over a line of the user's, or below the last line.
     void ShowSite(QHelpEvent& help)
@@ -362,8 +344,9 @@ private:
         QTextCursor last(block);
         last.movePosition(QTextCursor::EndOfBlock);
         const QRect line = edit.cursorRect(first).united(edit.cursorRect(last));
-        const SiteId site = SiteOf(block.blockNumber());
-        if (site == 0 || help.pos().y() < line.top() || help.pos().y() > line.bottom()) {
+        const bool over_line = help.pos().y() >= line.top() && help.pos().y() <= line.bottom();
+        const std::string text = over_line ? TooltipOf(block.blockNumber()) : std::string();
+        if (text.empty()) {
             // Ignored, as a widget without a tooltip ignores it.
             QToolTip::hideText();
             help.ignore();
@@ -371,14 +354,12 @@ private:
         }
         const QRect area(0, line.top(), edit.viewport()->width(), line.height());
         // Rich text, so that Qt neither guesses the kind nor wraps a line of it.
-        const std::string text = DescribeSite(site);
         const QString html =
             "<p style=\"white-space:pre\">" +
             QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toHtmlEscaped() +
             "</p>";
         QToolTip::showText(help.globalPos(), html, edit.viewport(), area);
     }
-#endif
 
     // Sees the memo's events before the memo does.
     class Watcher final : public QObject, public QAccessible::ActivationObserver
@@ -447,13 +428,11 @@ private:
             case QEvent::ContextMenu:
                 lines_.ShowMenu(static_cast<const QContextMenuEvent&>(event));
                 return true;
-#ifndef MARROW_NO_LINE_SITES
             case QEvent::ToolTip:
                 if (&watched != lines_.edit_->viewport())
                     return false;
                 lines_.ShowSite(static_cast<QHelpEvent&>(event));
                 return true;
-#endif
             default:
                 static_cast<void>(watched);
                 return false;
@@ -474,6 +453,7 @@ private:
         int added;
     };
     std::optional<Change> closing_;
+    int blocks_ = 1; // the document's paragraphs as the last change left them
     QTextCharFormat batch_format_;
     // The user's undo; the text as its edits last left it (the document's raw
     // text, without its last paragraph separator), while it may be needed.

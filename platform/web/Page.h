@@ -16,13 +16,8 @@ void marrow_form_position(int id, int left, int top);
 void marrow_form_client_size(int id, int width, int height);
 void marrow_form_font(int id, const char* family, double size, int cell);
 void marrow_form_tab_order(int id, const int* ids, int count);
-// site: the code that appended the line (CodeSites.h), 0 for none.
-void marrow_memo_append(int id, const char* text, int site);
+void marrow_memo_append(int id, const char* text);
 int marrow_memo_lines(int id);
-// The site of a memo's line as the page keeps it through the user's edits.
-int marrow_memo_site(int id, int line);
-// Tells the page once where a site is: its file (length bytes) and line.
-void marrow_site(int site, const char* file, int length, int line);
 void marrow_memo_flush();
 void marrow_later(int token);
 void marrow_icon(const unsigned char* png, int size);

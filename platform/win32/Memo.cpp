@@ -1,6 +1,5 @@
 #include "Backend.h"
 #include "EditHistory.h"
-#include "LineSites.h"
 #include "MemoLines.h"
 #include "SysUtils.h"
 #include "Window.h"
@@ -170,12 +169,6 @@ int LineOf(std::wstring_view text, std::size_t at)
     return LogicalLines(text.substr(0, std::min(at, text.size()))) - 1;
 }
 
-#ifdef MARROW_NO_LINE_SITES
-constexpr bool keeps_sites = false; // the benchmarks' floor (MemoLines.h)
-#else
-constexpr bool keeps_sites = true;
-#endif
-
 class EditLines;
 // The memos that hold lines back.
 std::vector<EditLines*> holding;
@@ -316,8 +309,6 @@ private:
         std::erase(holding, this);
     }
 
-    SiteId SiteOf(int line) const override { return sites_.At(line); }
-
     bool HasWindow() const override { return window_.hwnd != nullptr; }
 
     int Count() override
@@ -329,15 +320,13 @@ private:
         return *lines_;
     }
 
-    void Append(const std::string& text, SiteId site) override
+    void Append(const std::string& text) override
     {
         if (held_.empty()) {
             holding.push_back(this);
             PostMessageW(window_.hwnd, FlushMessage(), 0, 0);
         }
         held_ += EditText(text);
-        if (keeps_sites)
-            sites_.Appended(*lines_, 1, site);
         ++*lines_;
     }
 
@@ -396,9 +385,8 @@ private:
             Ask(EM_EMPTYUNDOBUFFER);
         Ask(EM_SETSEL, at, static_cast<LPARAM>(at + edit->inserted.size()));
         Ask(EM_SCROLLCARET);
-        if (keeps_sites)
-            sites_.Replaced(LineOf(known_, edit->at), 1 + LineBreaks(edit->removed),
-                            1 + LineBreaks(edit->inserted));
+        Edited(LineOf(known_, edit->at), 1 + LineBreaks(edit->removed),
+               1 + LineBreaks(edit->inserted));
         known_.replace(edit->at, edit->removed.size(), edit->inserted);
         const int lines = LogicalLines(known_);
         lines_ = known_.empty() ? 0 : lines;
@@ -488,17 +476,14 @@ private:
         Ask(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
         if (message == WM_SETTEXT) {
             // The program's new text, or another's: nothing before it to undo.
-            if (keeps_sites)
-                sites_.Reset(lines);
+            TextReplaced(lines);
             history_.Clear();
         } else {
             const DWORD from = std::min(before->start, start);
-            if (keeps_sites) {
-                const int first = LineOf(text, from);
-                const int last = LineOf(text, end);
-                const int last_before = std::max(last + before->lines - lines, first);
-                sites_.Replaced(first, last_before - first + 1, last - first + 1);
-            }
+            const int first = LineOf(text, from);
+            const int last = LineOf(text, end);
+            const int last_before = std::max(last + before->lines - lines, first);
+            Edited(first, last_before - first + 1, last - first + 1);
             history_.Record(EditBetween<wchar_t>(known_, text, from, end),
                             IsTyping(message, wparam));
         }
@@ -531,13 +516,14 @@ private:
             return;
         HideTip();
         const LRESULT index = Ask(EM_LINEINDEX, static_cast<WPARAM>(row));
-        const SiteId site =
-            index < 0 ? 0 : sites_.At(LineOf(Text(edit), static_cast<std::size_t>(index)));
-        if (site == 0)
+        const std::string tooltip =
+            index < 0 ? std::string()
+                      : TooltipOf(LineOf(Text(edit), static_cast<std::size_t>(index)));
+        if (tooltip.empty())
             return;
         if (tip_ == nullptr && !MakeTip())
             return;
-        std::wstring text = EditText(DescribeSite(site));
+        std::wstring text = EditText(tooltip);
         TOOLINFOW tool = Tool();
         tool.lpszText = text.data();
         SendMessageW(tip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
@@ -638,7 +624,6 @@ private:
     std::optional<Selection> users_selection_; // kept while the control's is at the end
     bool appending_ = false;
     bool flushing_ = false;
-    LineSites sites_;
     // The user's undo; the text as the last edit, append or undo left it.
     EditHistory<wchar_t> history_;
     std::wstring known_;

@@ -66,6 +66,26 @@ bool EndIsVisible(const TMemo& memo);
 std::pair<int, int> Selection(const TMemo& memo);
 void Select(TMemo& memo, int first, int last);
 
+// The text of the tooltip that shows while the pointer rests on the memo's
+// line (in view); none where none shows. Only where ShowsTooltips: the page
+// shows a line's site in its lesson viewer instead (ViewerSite).
+bool ShowsTooltips();
+std::optional<std::string> Tooltip(const TMemo& memo, int line);
+
+// A memo line's site as the backend hands it to a lesson viewer beside the
+// program, where it has one (HasLessonViewer; the page:
+// Module.lineSites(memo).siteOf(line)); none for a line without a site.
+struct ViewedSite
+{
+    std::string file;
+    int line = 0;
+    std::string button;
+    int ordinal = 0;
+    friend bool operator==(const ViewedSite&, const ViewedSite&) = default;
+};
+bool HasLessonViewer();
+std::optional<ViewedSite> ViewerSite(const TMemo& memo, int line);
+
 // Input, each delivered as the user's own and handled before it returns.
 void Click(const TButton& button);
 // Clicks that wait in the queue, not handled until ProcessEvents.

@@ -6,8 +6,10 @@
 #include <CodeSites.h>
 #include <MemoLines.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -215,6 +217,98 @@ TEST_F(Sites, AnUndoOrRedoAcrossAClickLeavesTheClicksSites)
     driver::Press(driver::Key::CtrlY);
     ASSERT_EQ(Lines(), text);
     EXPECT_EQ(SitesOfLines(), clicked);
+}
+
+// Each line a click appends carries the click: the Name of its button and
+// the line's number among the lines of that click, from 1 again at the next
+// click; a line appended outside any click carries neither. Where the
+// backend hands the sites to a lesson viewer (the page), it hands the same.
+TEST_F(Sites, EachLineCarriesItsClickAndItsNumberInIt)
+{
+    Form1->Memo1->SetText("Memo1");
+    Form1->Memo1->Lines->Add("outside any click");
+    struct Expected
+    {
+        std::string button;
+        int ordinal;
+    };
+    std::vector<Expected> expected{{"", 0}, {"", 0}};
+    const std::pair<TButton*, std::size_t> clicks[] = {
+        {Form1->Button_1_2, expected::button_1_2.size()},
+        {Form1->Button_1_4, 0},
+        {Form1->Button_1_2, expected::button_1_2.size()},
+        {Form1->Button_1_3, expected::button_1_3.size()},
+    };
+    for (const auto& [button, lines] : clicks) {
+        driver::Click(*button);
+        for (std::size_t ordinal = 1; ordinal <= lines; ++ordinal)
+            expected.push_back({button->Name().c_str(), static_cast<int>(ordinal)});
+    }
+    ASSERT_EQ(Lines().size(), expected.size());
+    for (std::size_t line = 0; line < expected.size(); ++line) {
+        SCOPED_TRACE("line " + std::to_string(line));
+        const CodeSite site = FindSite(SiteOf(static_cast<int>(line)));
+        EXPECT_EQ(site.button, expected[line].button);
+        EXPECT_EQ(site.ordinal, expected[line].ordinal);
+        EXPECT_EQ(site.line == 0, line == 0) << "only the text set whole has no site";
+        if (!driver::HasLessonViewer())
+            continue;
+        const std::optional<driver::ViewedSite> viewed =
+            driver::ViewerSite(*Form1->Memo1, static_cast<int>(line));
+        if (line == 0) {
+            EXPECT_EQ(viewed, std::nullopt);
+            continue;
+        }
+        EXPECT_EQ(viewed, (driver::ViewedSite{std::string(site.file), site.line,
+                                              std::string(site.button), site.ordinal}));
+    }
+}
+
+// A line the user edits loses its click with its site; a line the program
+// appends after the edit, outside a click, carries none.
+TEST_F(Sites, AnEditedLineLosesItsClick)
+{
+    driver::Click(*Form1->Button_1_3);
+    driver::Focus(*Form1->Memo1);
+    driver::Select(*Form1->Memo1, EndOf(2), EndOf(2));
+    driver::Type("x");
+    Form1->Memo1->Lines->Add("after");
+    EXPECT_EQ(SiteOf(2), 0);
+    EXPECT_EQ(FindSite(SiteOf(3)).ordinal, 3);
+    EXPECT_EQ(FindSite(SiteOf(3)).button, "Button_1_3");
+    const CodeSite after = FindSite(SiteOf(static_cast<int>(Lines().size()) - 1));
+    EXPECT_NE(after.line, 0);
+    EXPECT_EQ(after.button, "");
+    EXPECT_EQ(after.ordinal, 0);
+    if (driver::HasLessonViewer()) {
+        EXPECT_EQ(driver::ViewerSite(*Form1->Memo1, 2), std::nullopt);
+        EXPECT_EQ(driver::ViewerSite(*Form1->Memo1, 3)->ordinal, 3);
+    }
+}
+
+// The tooltip over a program's line is the one description of its site
+// (DescribeSite), which begins with its file and line; over a line the user
+// typed, none shows.
+TEST_F(Sites, TheTooltipOverALineNamesItsSite)
+{
+    if (!driver::ShowsTooltips())
+        GTEST_SKIP() << "the backend shows a line's site in its lesson viewer (ViewerSite)";
+    driver::Click(*Form1->Button_1_3);
+    const int last = static_cast<int>(Lines().size()) - 1;
+    const CodeSite site = FindSite(SiteOf(last));
+    ASSERT_NE(site.line, 0);
+    const std::optional<std::string> shown = driver::Tooltip(*Form1->Memo1, last);
+    ASSERT_NE(shown, std::nullopt) << "no tooltip over the program's last line";
+    EXPECT_TRUE(shown->starts_with(std::string(site.file) + ":" + std::to_string(site.line)))
+        << *shown;
+    EXPECT_EQ(*shown, DescribeSite(SiteOf(last)));
+
+    driver::Focus(*Form1->Memo1);
+    driver::Press(driver::Key::CtrlEnd);
+    driver::Press(driver::Key::Enter);
+    driver::Type("mine");
+    EXPECT_EQ(driver::Tooltip(*Form1->Memo1, last + 1), std::nullopt) << "the user's line";
+    EXPECT_NE(driver::Tooltip(*Form1->Memo1, last - 1), std::nullopt) << "a program's line";
 }
 
 } // namespace

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
+#include <string>
+
 namespace driver {
 
 namespace {
@@ -95,6 +99,29 @@ int RowsOfLastLine(const TMemo& memo)
 bool EndIsVisible(const TMemo& memo)
 {
     return null::EndIsVisible(Widget(memo));
+}
+
+bool ShowsTooltips()
+{
+    return true;
+}
+
+// The toolkit asks the memo as the pointer rests on the line.
+std::optional<std::string> Tooltip(const TMemo& memo, int line)
+{
+    const null::Widget& widget = Widget(memo);
+    std::string text = widget.tooltip ? widget.tooltip(line) : std::string();
+    return text.empty() ? std::nullopt : std::optional(std::move(text));
+}
+
+bool HasLessonViewer()
+{
+    return false;
+}
+
+std::optional<ViewedSite> ViewerSite(const TMemo&, int)
+{
+    throw std::logic_error("no lesson viewer beside the program");
 }
 
 std::pair<int, int> Selection(const TMemo& memo)

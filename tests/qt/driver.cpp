@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -14,14 +15,18 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QTimer>
+#include <QToolTip>
 
 #include <RunWinMain.h>
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 namespace driver {
 
@@ -151,6 +156,44 @@ bool EndIsVisible(const TMemo& memo)
     QTextCursor end(edit->document());
     end.movePosition(QTextCursor::End);
     return edit->viewport()->rect().contains(edit->cursorRect(end));
+}
+
+bool ShowsTooltips()
+{
+    return true;
+}
+
+// The help event that the pointer resting over the middle of the line's first
+// row sends the viewport; the tooltip's rich text read back as plain text.
+std::optional<std::string> Tooltip(const TMemo& memo, int line)
+{
+    QPlainTextEdit* edit = Edit(memo);
+    QWidget* viewport = edit->viewport();
+    const QTextBlock block = edit->document()->findBlockByNumber(line);
+    if (!block.isValid())
+        throw std::out_of_range("no line " + std::to_string(line) + " in the memo");
+    const QPoint at = edit->cursorRect(QTextCursor(block)).center();
+    if (!viewport->rect().contains(at))
+        throw std::out_of_range("the line " + std::to_string(line) + " is not in view");
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QCoreApplication::sendEvent(viewport, &help);
+    if (!help.isAccepted() || !QToolTip::isVisible())
+        return std::nullopt;
+    QString text = QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText();
+    text.replace(QChar::LineSeparator, u'\n').replace(QChar::ParagraphSeparator, u'\n');
+    QToolTip::hideText();
+    return text.toStdString();
+}
+
+bool HasLessonViewer()
+{
+    return false;
+}
+
+std::optional<ViewedSite> ViewerSite(const TMemo&, int)
+{
+    throw std::logic_error("no lesson viewer beside the program");
 }
 
 std::pair<int, int> Selection(const TMemo& memo)

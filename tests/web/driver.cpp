@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 using emscripten::val;
@@ -271,6 +274,34 @@ bool EndIsVisible(const TMemo& memo)
     const val element = Element(memo);
     return element["scrollTop"].as<double>() + element["clientHeight"].as<double>() + 1 >=
            element["scrollHeight"].as<double>();
+}
+
+// The page has no tooltips: a line's site shows in its lesson viewer.
+bool ShowsTooltips()
+{
+    return false;
+}
+
+std::optional<std::string> Tooltip(const TMemo&, int)
+{
+    throw std::logic_error("the page shows no tooltips");
+}
+
+bool HasLessonViewer()
+{
+    return true;
+}
+
+std::optional<ViewedSite> ViewerSite(const TMemo& memo, int line)
+{
+    const val sites = val::module_property("lineSites")(Element(memo));
+    if (sites.isNull())
+        throw std::logic_error("the page knows the memo as no memo of the program's");
+    const val site = sites.call<val>("siteOf", line);
+    if (site.isNull())
+        return std::nullopt;
+    return ViewedSite{site["file"].as<std::string>(), site["line"].as<int>(),
+                      site["button"].as<std::string>(), site["ordinal"].as<int>()};
 }
 
 std::pair<int, int> Selection(const TMemo& memo)

@@ -9,6 +9,11 @@
 
 #include <commctrl.h>
 
+#include <cwchar>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
 namespace driver {
 
 // The system's common controls, as the program's entry point has them.
@@ -241,6 +246,53 @@ int ControlIndex(const TMemo& memo, int at)
 
 } // namespace
 
+bool ShowsTooltips()
+{
+    return true;
+}
+
+// The pointer moved to the middle of the line's first character and resting
+// there, as the system tells the control; the tooltip then shown read back,
+// its CR LFs as the layer's line breaks.
+std::optional<std::string> Tooltip(const TMemo& memo, int line)
+{
+    HWND edit = Memo(memo);
+    const std::wstring text = MemoText(memo);
+    std::size_t start = 0;
+    for (int i = 0; i < line; ++i) {
+        start = text.find(L"\r\n", start);
+        if (start == std::wstring::npos)
+            throw std::out_of_range("no line " + std::to_string(line) + " in the memo");
+        start += 2;
+    }
+    const auto at = static_cast<DWORD>(SendMessageW(edit, EM_POSFROMCHAR, start, 0));
+    const POINT point{static_cast<short>(LOWORD(at)) + 2, static_cast<short>(HIWORD(at)) + 4};
+    RECT client;
+    GetClientRect(edit, &client);
+    if (at == static_cast<DWORD>(-1) || !PtInRect(&client, point))
+        throw std::out_of_range("the line " + std::to_string(line) + " is not in view");
+    SendMessageW(edit, WM_MOUSELEAVE, 0, 0);
+    SendMessageW(edit, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
+    SendMessageW(edit, WM_MOUSEHOVER, 0, MAKELPARAM(point.x, point.y));
+    ProcessEvents();
+    std::optional<std::wstring> shown = ShownTooltip(edit);
+    SendMessageW(edit, WM_MOUSELEAVE, 0, 0);
+    if (!shown)
+        return std::nullopt;
+    std::erase(*shown, L'\r');
+    return Utf8(*shown);
+}
+
+bool HasLessonViewer()
+{
+    return false;
+}
+
+std::optional<ViewedSite> ViewerSite(const TMemo&, int)
+{
+    throw std::logic_error("no lesson viewer beside the program");
+}
+
 std::pair<int, int> Selection(const TMemo& memo)
 {
     DWORD start = 0;
@@ -398,3 +450,31 @@ void DestroyWindow(TControl& control)
 }
 
 } // namespace driver
+
+namespace {
+
+BOOL CALLBACK FindShownTooltip(HWND hwnd, LPARAM found)
+{
+    if (driver::IsClass(hwnd, TOOLTIPS_CLASSW) && IsWindowVisible(hwnd))
+        *reinterpret_cast<HWND*>(found) = hwnd;
+    return TRUE;
+}
+
+} // namespace
+
+std::optional<std::wstring> ShownTooltip(HWND memo)
+{
+    HWND tip = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindShownTooltip, reinterpret_cast<LPARAM>(&tip));
+    if (tip == nullptr)
+        return std::nullopt;
+    std::wstring text(4096, L'\0');
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = memo;
+    tool.uId = reinterpret_cast<UINT_PTR>(memo);
+    tool.lpszText = text.data();
+    SendMessageW(tip, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&tool));
+    text.resize(std::wcslen(text.c_str()));
+    return text;
+}

@@ -229,32 +229,8 @@ protected:
         return static_cast<int>(SendMessageW(Memo(), EM_GETLINECOUNT, 0, 0)) - 1;
     }
 
-    static BOOL CALLBACK ShownTooltip(HWND hwnd, LPARAM result)
-    {
-        wchar_t name[64] = {};
-        GetClassNameW(hwnd, name, 64);
-        if (std::wstring_view(name) == TOOLTIPS_CLASSW && IsWindowVisible(hwnd))
-            *reinterpret_cast<HWND*>(result) = hwnd;
-        return TRUE;
-    }
-
     // The shown tooltip of the memo, if any, and its text.
-    static std::optional<std::wstring> Shown()
-    {
-        HWND found = nullptr;
-        EnumThreadWindows(GetCurrentThreadId(), ShownTooltip, reinterpret_cast<LPARAM>(&found));
-        if (found == nullptr)
-            return std::nullopt;
-        std::wstring text(4096, L'\0');
-        TOOLINFOW tool{};
-        tool.cbSize = sizeof tool;
-        tool.hwnd = Memo();
-        tool.uId = reinterpret_cast<UINT_PTR>(Memo());
-        tool.lpszText = text.data();
-        SendMessageW(found, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&tool));
-        text.resize(std::wcslen(text.c_str()));
-        return text;
-    }
+    static std::optional<std::wstring> Shown() { return ShownTooltip(Memo()); }
 };
 
 // The site's text with the edit control's line breaks, as the tooltip has it.

@@ -66,6 +66,9 @@ struct Widget
     // Called before each edit of the user's (an undo or redo too): the lines from
     // first on, removed of them, are to be replaced by inserted lines.
     std::function<void(int first, int removed, int inserted)> edited;
+    // The text of the tooltip over a line, as the pointer resting on it asks;
+    // empty for none.
+    std::function<std::string(int line)> tooltip;
 };
 
 // A new widget inside parent, which owns it; without a parent, the caller does.

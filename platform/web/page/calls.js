@@ -43,7 +43,6 @@ var LibraryMarrowCalls = {
                     {seen: text.length,
                      selection: [memo.selectionStart, memo.selectionEnd, memo.selectionDirection]};
       MarrowLines.reset(item);
-      MarrowSites.reset(item);
       memo.value = text;
       // A new text starts with the caret at its beginning, as on the desktop
       // (setting the value puts it at the end), and with nothing to undo.
@@ -112,14 +111,10 @@ var LibraryMarrowCalls = {
       ++at;
     }
   },
-  marrow_memo_append: function (id, text, site) {
-    MarrowLines.append(MarrowElements.items[id], UTF8ToString(text), site);
+  marrow_memo_append: function (id, text) {
+    MarrowLines.append(MarrowElements.items[id], UTF8ToString(text));
   },
   marrow_memo_lines: function (id) { return MarrowLines.count(MarrowElements.items[id]); },
-  marrow_memo_site: function (id, line) { return MarrowSites.siteOf(MarrowElements.items[id], line); },
-  marrow_site: function (site, file, length, line) {
-    MarrowSites.table[site] = {file: UTF8ToString(file, length), line: line};
-  },
   marrow_memo_flush: function () { MarrowLines.flushAll(); },
   marrow_later: function (token) {
     setTimeout(function () { Module['_marrow_run_later'](token); }, 0);

@@ -2,7 +2,7 @@
 // (item.pending), then put in at once, and the memo shown at its end; a
 // click's go in when its task ends while the memo's text is short (answered).
 mergeInto(LibraryManager.library, {
-  $MarrowLines__deps: ['$MarrowKind', '$MarrowElements', '$MarrowSites'],
+  $MarrowLines__deps: ['$MarrowKind', '$MarrowElements'],
   $MarrowLines: {
     paintRequested: false,
     paintTimer: null,
@@ -16,9 +16,8 @@ mergeInto(LibraryManager.library, {
       item.pending = [];
       item.scroll = false;
     },
-    append: function (item, text, site) {
+    append: function (item, text) {
       item.pending.push(text);
-      MarrowSites.held(item, site);
       ++MarrowElements.appended;
       MarrowLines.request();
     },
@@ -32,7 +31,6 @@ mergeInto(LibraryManager.library, {
         return;
       var text = item.pending.join('');
       var memo = item.element;
-      MarrowSites.appended(item, memo.value);
       item.pending = [];
       var end = memo.value.length;
       var start = memo.selectionStart;

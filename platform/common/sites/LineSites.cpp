@@ -34,3 +34,8 @@ SiteId LineSites::At(int line) const
         return 0;
     return sites_[static_cast<std::size_t>(line)];
 }
+
+std::span<const SiteId> LineSites::All() const
+{
+    return sites_;
+}
