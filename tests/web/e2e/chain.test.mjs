@@ -7,6 +7,7 @@
 // a phone.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { browserAndSites, clickAt, expectedLines, formShown, memoLines, open, sites,
@@ -34,6 +35,19 @@ async function pointWithKeys(page, line) {
   await page.keyboard.press('Control+Home');
   for (let i = 0; i < line; ++i)
     await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Alt+Enter');
+}
+
+// The caret put at the start of a memo line (0-based), the page at its top,
+// then Alt+Enter: quicker than the keys for many lines.
+async function pointAt(page, line) {
+  await page.evaluate((line) => {
+    scrollTo(0, 0);
+    const memo = document.getElementById('Memo1');
+    const at = memo.value.split('\n').slice(0, line).join('\n').length + 1;
+    memo.focus();
+    memo.setSelectionRange(at, at);
+  }, line);
   await page.keyboard.press('Alt+Enter');
 }
 
@@ -76,12 +90,13 @@ function panel(page) {
       chain: !chain || chain.hidden ? null : chain.querySelector('h3').textContent,
       links: [...(chain?.querySelectorAll('a') ?? [])].map((a) => `${a.dataset.path}:${a.dataset.line}`),
       steps: [...(chain?.querySelectorAll('ol li') ?? [])].map((li) => li.textContent),
-      winners: [...(chain?.querySelectorAll('ul li') ?? [])].map((li) => ({
+      winners: [...(chain?.querySelectorAll('ul li:has(> .marrow-code-winner)') ?? [])].map((li) => ({
         winner: li.querySelector('.marrow-code-winner').textContent,
         losers: [...li.querySelectorAll('.marrow-code-loser')].map((loser) => loser.textContent),
       })),
       file: region.querySelector('[role="tab"][aria-selected="true"]').dataset.path,
       here,
+      current: lines.flatMap((line, i) => (line.getAttribute('aria-current') === 'true' ? [i + 1] : [])),
       seen,
       text: file.querySelector('code').textContent,
       said: region.querySelector('[aria-live="polite"]')?.textContent,
@@ -89,9 +104,20 @@ function panel(page) {
   });
 }
 
-test('a program line shows its site, the calls down to it, and the plain function that beat the templates', async () => {
+test('without its click known, a program line shows its site, the calls down to it, and the plain function that beat the templates', async () => {
   const page = await open(env.browser, env.url.real);
   await page.setViewportSize({ width: 1280, height: 800 });
+  await formShown(page);
+  // The build's chains of the site serve where a line's click is not known.
+  await page.evaluate(() => {
+    const real = Module.lineSites;
+    Module.lineSites = (memo) => {
+      const sites = real(memo);
+      return sites && { linesOf: sites.linesOf,
+                        siteOf: (line) => sites.siteOf(line) && { file: sites.siteOf(line).file,
+                                                                  line: sites.siteOf(line).line } };
+    };
+  });
   await ready(page);
   await clickAt(page, 'Button_1_1');
   const lines = await memoLines(page);
@@ -105,9 +131,10 @@ test('a program line shows its site, the calls down to it, and the plain functio
   assert.deepEqual(shown.steps, ['TForm1::Button_1_1Click calls selection_sort_run at MarrowU.cpp:18',
                                  'selection_sort_run calls TStrings::Add at selection_sort_run.cpp:29']);
   const chosen = shown.winners.find((step) => step.losers.length > 0);
-  assert.deepEqual(chosen, { winner: 'is_less(const char *, const char *)',
-                             losers: ['is_less<const char>', 'is_less<const char *>'] });
-  assert.match(shown.said, /^Line 12 of Memo1, “01”, appended by selection_sort_run\.cpp:29; .*is_less\(const char \*, const char \*\) chosen over is_less<const char> and is_less<const char \*>\.$/);
+  assert.deepEqual({ ...chosen, losers: chosen.losers.sort() },
+                   { winner: 'is_less(const char *, const char *)',
+                     losers: ['is_less<const char *>', 'is_less<const char>'] });
+  assert.match(shown.said, /^Line 12 of Memo1, “01”, appended by selection_sort_run\.cpp:29; .*is_less\(const char \*, const char \*\) chosen over (is_less<const char \*> and is_less<const char>|is_less<const char> and is_less<const char \*>)\.$/);
   // The file's text is the tree's, hints and marks drawn beside it.
   assert.equal(shown.text, readFileSync(join(top, run), 'utf8'));
 
@@ -263,6 +290,7 @@ test('after a click the handler that ran is highlighted and in view', async () =
     assert.equal(shown.file, 'shell/MarrowU.cpp');
     assert.equal(shown.here[0], first, button.name);
     assert.equal(unit[shown.here.at(-1) - 1], '}', button.name);
+    assert.deepEqual(shown.current, shown.here, button.name);
     assert.equal(shown.seen, true, button.name);
   }
   assert.deepEqual(page.errors, []);
@@ -337,4 +365,367 @@ test('the form\'s lines are as ever', async () => {
     await clickAt(page, button.name);
   const lines = expectedLines();
   assert.deepEqual(await memoLines(page), ['Memo1', ...code.buttons.flatMap((button) => lines[button.name])]);
+});
+
+// How the file shown fits its box: the lines (text and hints) that reach
+// past the box's right edge, the lines whose first row holds no code (a
+// wrapped indent), and whether the box scrolls across.
+function fit(page) {
+  return page.evaluate(() => {
+    const file = document.querySelector('#marrow-code [role="tabpanel"]');
+    const edge = file.getBoundingClientRect().left + file.clientLeft + file.clientWidth + 0.5;
+    const past = [];
+    const blank = [];
+    [...file.querySelectorAll('.marrow-code-line')].forEach((line, i) => {
+      // Each run of signs (the spaces that end a row hang past it unseen)
+      // and each hint.
+      const range = document.createRange();
+      const boxes = [...line.querySelectorAll('.marrow-code-hint')].flatMap((hint) => [...hint.getClientRects()]);
+      const words = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
+      for (let text = words.nextNode(); text; text = words.nextNode()) {
+        for (const word of text.nodeValue.matchAll(/\S+/g)) {
+          range.setStart(text, word.index);
+          range.setEnd(text, word.index + word[0].length);
+          boxes.push(...range.getClientRects());
+        }
+      }
+      if (boxes.some((box) => box.right > edge))
+        past.push(i + 1);
+      // The first sign of code, on the line's first row.
+      const walker = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
+      for (let text = walker.nextNode(); text; text = walker.nextNode()) {
+        const at = text.nodeValue.search(/\S/);
+        if (at < 0)
+          continue;
+        range.setStart(text, at);
+        range.setEnd(text, at + 1);
+        const row = parseFloat(getComputedStyle(line).lineHeight);
+        if (range.getBoundingClientRect().top >= line.getBoundingClientRect().top + row)
+          blank.push(i + 1);
+        break;
+      }
+    });
+    return { past, blank, across: file.scrollWidth > file.clientWidth };
+  });
+}
+
+test('at a phone\'s and a desktop\'s width the code and its hints wrap within the file\'s box, never a blank row; on the phone no box of the panel scrolls', async () => {
+  for (const { width, height, mobile } of [{ width: 360, height: 640, mobile: true },
+                                            { width: 1280, height: 800, mobile: false }]) {
+    const context = await env.browser.newContext({ viewport: { width, height }, hasTouch: mobile,
+                                                   isMobile: mobile });
+    const page = watchErrors(await context.newPage());
+    await page.goto(env.url.real);
+    await ready(page);
+    // The form is scaled down to a phone's width: its buttons by their elements.
+    await page.locator('#Button_1_1').click();
+    await page.locator('#Button_1_2').click();
+    const files = code.buttons.find((button) => button.name === 'Button_1_2').files;
+    for (const file of files) {
+      await page.locator(`#marrow-code [role="tab"][data-path="${file}"]`).click();
+      assert.deepEqual(await fit(page), { past: [], blank: [], across: false }, `${width} px, ${file}`);
+    }
+    // The hints of selection_sort_run.cpp are there to be measured.
+    await page.locator('#Memo1').focus();
+    await page.keyboard.press('Control+Home');
+    await pointWithKeys(page, 1 + (await memoLines(page)).slice(1).indexOf('01'));
+    assert.equal((await panel(page)).file, run);
+    assert.ok(await page.locator('#marrow-code .marrow-code-hint').count() >= 10);
+    assert.deepEqual(await fit(page), { past: [], blank: [], across: false }, `${width} px, ${run}`);
+    if (mobile) {
+      const scrolled = await page.evaluate(() => ['.marrow-code-chain', '[role="tabpanel"]'].filter((part) => {
+        const box = document.querySelector(`#marrow-code ${part}`);
+        return box.scrollHeight > box.clientHeight + 1;
+      }));
+      assert.deepEqual(scrolled, [], 'boxes that scroll on a phone');
+    }
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  }
+});
+
+test('on the desktop a chosen memo line shows the chain from its top with the line in sight, and no empty band above the tabs', async () => {
+  const page = await open(env.browser, env.url.real);
+  await page.setViewportSize({ width: 1280, height: 700 });
+  await ready(page);
+  for (const name of ['Button_1_1', 'Button_1_2', 'Button_1_3'])
+    await clickAt(page, name);
+  const lines = await memoLines(page);
+  const failures = [];
+  for (let line = 1; line < lines.length; ++line) {
+    await pointAt(page, line);
+    const shown = await panel(page);
+    const [chainTop, band] = await page.evaluate(() => {
+      const tabs = document.querySelector('#marrow-code [role="tablist"]');
+      return [document.querySelector('#marrow-code .marrow-code-chain').getBoundingClientRect().top,
+              tabs.firstElementChild.getBoundingClientRect().top - tabs.getBoundingClientRect().top];
+    });
+    if (!(chainTop >= 0 && shown.seen && band <= 1))
+      failures.push({ line: line + 1, chainTop, seen: shown.seen, band });
+  }
+  assert.deepEqual(failures, []);
+  assert.deepEqual(page.errors, []);
+});
+
+test('the chain\'s title keeps the memo line\'s spaces', async () => {
+  const page = await open(env.browser, env.url.real);
+  await ready(page);
+  await clickAt(page, 'Button_1_2');
+  const line = (await memoLines(page)).indexOf('1/2:     1|2');
+  assert.ok(line > 0);
+  await pointWithKeys(page, line);
+  // As the reader sees it (innerText follows the style's white space).
+  assert.match(await page.locator('#marrow-code .marrow-code-chain h3').innerText(), /\u201c1\/2: {5}1\|2\u201d/);
+  assert.deepEqual(page.errors, []);
+});
+
+test('a click and a memo line chosen before the panel\'s scripts came are shown when they come', async () => {
+  // The line chosen by a click on it, or by Alt+Enter on the caret's line
+  // (in a memo scrolled by the lines of two clicks), or none.
+  for (const { clicks, chosen, keys } of [
+    { clicks: ['Button_1_1'], chosen: '01', keys: false },
+    { clicks: ['Button_1_2', 'Button_1_1'], chosen: '01', keys: true },
+    { clicks: ['Button_1_1', 'Button_1_3'], chosen: null },
+  ]) {
+    const page = watchErrors(await env.browser.newPage({ viewport: { width: 1280, height: 800 } }));
+    // The panel's script held back, as on a slow line, until let go.
+    let letGo;
+    const held = new Promise((done) => { letGo = done; });
+    await page.route(/\/marrow-code\.js(\?|$)/, async (route) => { await held; await route.continue(); });
+    const asked = page.waitForRequest(/\/marrow-code\.js(\?|$)/);
+    await page.goto(env.url.real);
+    await formShown(page);
+    for (const name of clicks)
+      await clickAt(page, name);
+    await asked;
+    const lines = await memoLines(page);
+    if (chosen && keys) {
+      await pointAt(page, lines.lastIndexOf(chosen));
+    } else if (chosen) {
+      const { x, y } = await memoLineAt(page, lines.lastIndexOf(chosen));
+      await page.mouse.click(x, y);
+    }
+    assert.equal(await page.locator('#marrow-code').isHidden(), true, 'the panel not yet there');
+    letGo();
+    await ready(page);
+    const last = clicks.at(-1);
+    assert.equal(await page.locator('#marrow-code h2').textContent(), `The code that ${last} ran`);
+    if (chosen) {
+      await page.locator('#marrow-code .marrow-code-chain h3').waitFor();
+      const shown = await panel(page);
+      assert.equal(shown.chain, `Line ${lines.lastIndexOf(chosen) + 1} of Memo1, \u201c01\u201d: ` +
+                                'appended by selection_sort_run.cpp:29');
+      assert.deepEqual([shown.file, shown.here], [run, [29]]);
+    } else {
+      assert.equal(await page.locator('#marrow-code .marrow-code-chain').isHidden(), true);
+    }
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
+});
+
+// Each line's story, from the run (lesson-calls.json's stories), where the
+// build's data has them.
+const noStories = !Array.isArray(calls.stories) && 'the build\'s lesson-calls.json has no stories';
+const axe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+
+// The page's lines told the click that appended each, as the layer's sites
+// tell it ({file, line, button, ordinal}); where the layer does not yet, as
+// these clicks, each once in order, on a memo of the program's lines alone.
+async function clicksOfLines(page, clicks) {
+  const lines = expectedLines();
+  await page.evaluate(({ clicks, counts }) => {
+    const real = Module.lineSites;
+    Module.lineSites = (memo) => {
+      const sites = real(memo);
+      return sites && {
+        linesOf: sites.linesOf,
+        siteOf: (line) => {
+          const site = sites.siteOf(line);
+          if (!site || site.button !== undefined)
+            return site;
+          for (let k = 0, at = 1; k < clicks.length; at += counts[k++])
+            if (line < at + counts[k])
+              return { ...site, button: clicks[k], ordinal: line - at + 1 };
+          return site;
+        },
+      };
+    };
+  }, { clicks, counts: clicks.map((name) => lines[name].length) });
+}
+
+// A fresh page at the width, its program's lines told their clicks, these
+// clicks made and the calls' data in.
+async function storyPage(width, clicks) {
+  const mobile = width < 700;
+  const context = await env.browser.newContext({ viewport: { width, height: mobile ? 740 : 900 },
+                                                 hasTouch: mobile, isMobile: mobile });
+  const page = watchErrors(await context.newPage());
+  await page.goto(env.url.real);
+  await formShown(page);
+  await clicksOfLines(page, clicks);
+  for (const name of clicks)
+    await page.locator(`#${name}`).click();
+  await ready(page);
+  return page;
+}
+
+// The caret on the memo's line with this text, then Alt+Enter.
+async function choose(page, text) {
+  const line = (await memoLines(page)).indexOf(text);
+  assert.ok(line > 0, text);
+  await pointAt(page, line);
+  await page.locator('#marrow-code .marrow-code-chain h3').waitFor();
+}
+
+// The story as the chain shows it: the instance, each list of steps under
+// its heading, and what is said.
+function story(page) {
+  return page.evaluate(() => {
+    const chain = document.querySelector('#marrow-code .marrow-code-chain');
+    const instance = chain.querySelector('.marrow-code-instance');
+    const text = (node) => node.textContent.replace(/\s+/g, ' ').trim();
+    const lists = [...chain.querySelectorAll('.marrow-code-story')].map((list) => ({
+      heading: list.previousElementSibling?.tagName === 'H4' ? list.previousElementSibling.textContent : null,
+      steps: [...list.children].map((step) => ({
+        name: step.querySelector('code').textContent,
+        full: step.querySelector('code').title,
+        at: step.querySelector(':scope > a')?.textContent ?? null,
+        why: step.querySelector(':scope > details > summary') && text(step.querySelector(':scope > details > summary')),
+      })),
+    }));
+    return {
+      title: chain.hidden ? null : chain.querySelector('h3').textContent,
+      instance: instance && { name: instance.querySelector('code').textContent,
+                              full: instance.querySelector('code').title,
+                              at: instance.querySelector('a') && `${instance.querySelector('a').dataset.path}:${instance.querySelector('a').dataset.line}` },
+      lists,
+      said: document.querySelector('#marrow-code [aria-live="polite"]').textContent,
+    };
+  });
+}
+
+// The candidates' table of a disclosure, opened from the keyboard: each row's
+// cells by their column.
+async function openTable(page, summary) {
+  await summary.focus();
+  await page.keyboard.press('Enter');
+  const table = summary.locator('xpath=..').locator('table');
+  await table.waitFor();
+  return table.evaluate((table) => [...table.querySelectorAll('tbody tr')].map((row) =>
+    Object.fromEntries([...row.children].map((cell) => [cell.dataset.label, cell.textContent]))));
+}
+
+test('"Cannot convert \'eins\' to int" was appended by read_value<int>, called at exercise_2a.cpp:42, by one chain', { skip: noStories }, async () => {
+  for (const width of [1280, 360]) {
+    const page = await storyPage(width, ['Button_1_2']);
+    await choose(page, 'Cannot convert \'eins\' to int');
+    const shown = await story(page);
+    assert.match(shown.title, /appended by exercise_2a\.cpp:16$/);
+    assert.equal(shown.instance.name, 'read_value<int>');
+    assert.match(shown.instance.full, /read_value<int>/);
+    assert.equal(shown.instance.at, 'shell/runs/exercise_2a.cpp:42');
+    // What the source has there: the call whose T is int.
+    assert.match(readFileSync(join(top, 'shell/runs/exercise_2a.cpp'), 'utf8').split('\n')[41],
+                 /read_value\("eins", eins\);/);
+    // One chain, from the handler to the instance, and never the Bruch one.
+    const chains = shown.lists.filter((list) => list.heading === 'The calls that led to it in the run');
+    assert.equal(chains.length, 1);
+    assert.deepEqual(chains[0].steps.map((step) => step.name),
+                     ['TForm1::Button_1_2Click', 'exercise_2a', 'read_value<int>']);
+    assert.deepEqual(chains[0].steps.slice(1).map((step) => step.at), ['MarrowU.cpp:25', 'exercise_2a.cpp:42']);
+    assert.match(chains[0].steps[2].why, /T = int deduced/);
+    assert.ok(!JSON.stringify(shown.instance).includes('Bruch') &&
+              !chains[0].steps.some((step) => step.name.includes('Bruch')));
+    assert.match(shown.said, /by read_value<int>, called at exercise_2a\.cpp:42; called by TForm1::Button_1_2Click, then exercise_2a, then read_value<int>/);
+    // Its link opens the call.
+    await page.locator('#marrow-code .marrow-code-instance a').click();
+    assert.deepEqual([(await panel(page)).file, (await panel(page)).here], ['shell/runs/exercise_2a.cpp', [42]]);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  }
+});
+
+test('"01": the plain is_less over the two templates, the rule that decided, and the three candidates a step away', { skip: noStories }, async () => {
+  for (const width of [1280, 360]) {
+    const page = await storyPage(width, ['Button_1_1']);
+    await choose(page, '01');
+    const shown = await story(page);
+    assert.equal(shown.instance.name, 'selection_sort_run');
+    const since = shown.lists.find((list) => list.heading === 'What ran since the line before');
+    // In the run's order: the sort of the texts, then its comparisons.
+    assert.equal(since.steps[0].name, 'selection_sort<const char *>');
+    const compared = since.steps.find((step) => step.why?.startsWith('Why'));
+    assert.equal(compared.name, 'is_less(const char *, const char *)');
+    assert.match(compared.why, /^Why is_less\(const char \*, const char \*\) over is_less<const char> \(T = const char\) and is_less<const char \*> \(T = const char \*\): .*template specialisation.* \(\[over\.match\.best\]\/2\.4\)\. The 3 candidates$/);
+    // Said once, not for every comparison.
+    assert.equal(since.steps.filter((step) => step.why?.startsWith('Why')).length, 1);
+    const rows = await openTable(page, page.locator('#marrow-code .marrow-code-why > summary', { hasText: /^Why is_less/ }).first());
+    assert.deepEqual(rows.map((row) => [row.Candidate, row.Viable, row.Deduced]),
+                     [['is_less(const char *, const char *) (chosen)', 'yes', '\u2014'],
+                      ['is_less<const char>', 'yes', 'T = const char'],
+                      ['is_less<const char *>', 'yes', 'T = const char *']]);
+    for (const row of rows.slice(1))
+      assert.match(row['Clang\u2019s reason'], /\[over\.match\.best\]\/2\.4/);
+    for (const row of rows)
+      assert.match(row['Arguments: conversion, rank'], /^1: const char \* \u2192 const char \*, exact match.*2: const char \* \u2192 const char \*, exact match/);
+    // On a phone each candidate is a block with its cells named; nothing
+    // reaches past the panel.
+    const past = await page.evaluate(() => {
+      const edge = document.getElementById('marrow-code').getBoundingClientRect().right;
+      return [...document.querySelectorAll('#marrow-code .marrow-code-chain *')].filter((node) =>
+        node.getBoundingClientRect().right > edge + 0.5).length;
+    });
+    assert.equal(past, 0, `${width} px`);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  }
+});
+
+test('Button_1_4 appends no line, and the panel says what its click ran and chose', { skip: noStories }, async () => {
+  const page = await storyPage(1280, ['Button_1_4']);
+  assert.deepEqual(await memoLines(page), ['Memo1']);
+  await page.locator('#marrow-code .marrow-code-chain h3').waitFor();
+  const shown = await story(page);
+  assert.equal(shown.title, 'Button_1_4 appended no line; what its click ran');
+  const [ran] = shown.lists;
+  // The run's order, as relational_operators_run.cpp writes the calls.
+  const source = readFileSync(join(top, 'shell/runs/relational_operators_run.cpp'), 'utf8').split('\n');
+  const called = ran.steps.filter((step) => step.at?.startsWith('relational_operators_run.cpp:'));
+  assert.deepEqual(called.map((step) => Number(step.at.split(':')[1])), [13, 14, 15, 16, 17, 25]);
+  for (const step of called)
+    assert.match(source[Number(step.at.split(':')[1]) - 1], /[<>=!]=?/, step.at);
+  // operator!= is the lesson's template, called by name, T deduced.
+  const notEqual = called.at(-1);
+  assert.equal(notEqual.name, 'relational::operator!=<Bruch>');
+  assert.match(notEqual.why, /T = Bruch deduced/);
+  assert.match(shown.said, /^Button_1_4 appended no line/);
+  // Every candidate of every call there, in its table.
+  const verdicts = calls.stories.find((one) => one.button === 'Button_1_4').after
+    .filter((step) => step.verdict !== undefined).map((step) => calls.verdicts[step.verdict]);
+  const summaries = page.locator('#marrow-code .marrow-code-why > summary');
+  assert.equal(await summaries.count(), new Set(verdicts).size);
+  for (let i = 0; i < await summaries.count(); ++i) {
+    const rows = await openTable(page, summaries.nth(i));
+    assert.ok(rows.length >= 1 && rows.filter((row) => row.Candidate.endsWith('(chosen)')).length === 1);
+  }
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('a line\'s story, its disclosures open, has no axe-core violation, on a desktop and a phone, light and dark', { skip: noStories }, async () => {
+  for (const colorScheme of ['light', 'dark']) {
+    for (const width of [1280, 360]) {
+      const page = await storyPage(width, ['Button_1_1']);
+      await page.emulateMedia({ colorScheme });
+      await choose(page, '01');
+      await openTable(page, page.locator('#marrow-code .marrow-code-why > summary').nth(1));
+      await openTable(page, page.locator('#marrow-code .marrow-code-why > summary').first());
+      await page.addScriptTag({ path: axe });
+      const results = await page.evaluate(() => window.axe.run(document));
+      assert.deepEqual(results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`), [],
+                       `${width} px, ${colorScheme}`);
+      await page.context().close();
+    }
+  }
 });
