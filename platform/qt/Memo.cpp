@@ -20,6 +20,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -59,6 +60,9 @@ class DocumentLines final : public MemoLines
 public:
     explicit DocumentLines(QPlainTextEdit* edit) : edit_(edit)
     {
+        close_timer_.setSingleShot(true);
+        close_timer_.setInterval(0);
+        QObject::connect(&close_timer_, &QTimer::timeout, &closer_, [this] { CloseBatch(); });
         if (edit == nullptr)
             return;
         QTextDocument* document = edit->document();
@@ -137,16 +141,18 @@ private:
         // Every line of the batch in the format the end of the text has: the
         // cursor's own, looked up once instead of at each insert.
         batch_format_ = batch_->charFormat();
-        // Posted to an object of this one's own, so that it is dropped if this
-        // goes first.
-        QMetaObject::invokeMethod(
-            &closer_, [this] { CloseBatch(); }, Qt::QueuedConnection);
+        // A timer of no interval, not a posted event: it fires at the loop's
+        // next turn, after the events already queued (clicks queued at once
+        // still share one batch), and starting it does not wake the loop, as
+        // posting an event does with a system call.
+        close_timer_.start();
     }
 
     void CloseBatch()
     {
         if (!batch_)
             return;
+        close_timer_.stop();
         // The document reports the batch's changes as one, now.
         closing_ = {batch_start_, batch_->position() - batch_start_};
         batch_->endEditBlock();
@@ -463,6 +469,7 @@ private:
     bool replaying_ = false; // the change is an undo's, a redo's or the program's text
     bool typing_ = false;    // the input being handled is typed text
     QObject closer_;
+    QTimer close_timer_;
     Watcher watcher_{*this};
 };
 
