@@ -179,19 +179,6 @@ std::string StoryText(const LessonCalls& data, const LessonCalls::StoryLine& sto
     return text;
 }
 
-// The click that appended a site's line, where the layer's sites record it
-// (button and ordinal); else none, and the line is described by its site.
-template <class Site> std::pair<std::string_view, int> ClickOf(const Site& site)
-{
-    if constexpr (requires {
-                      site.button;
-                      site.ordinal;
-                  })
-        return {site.button, site.ordinal};
-    else
-        return {{}, 0};
-}
-
 } // namespace
 
 std::string DescribeLine(const LessonCalls& data, std::string_view file, int line,
@@ -251,6 +238,5 @@ std::string DescribeSite(SiteId id)
     if (!lesson.error.empty())
         return std::string(site.file) + ':' + std::to_string(site.line) +
                "\nWhat the compiler made of the calls is not known: " + lesson.error;
-    const auto [button, ordinal] = ClickOf(site);
-    return DescribeLine(lesson.calls, site.file, site.line, button, ordinal);
+    return DescribeLine(lesson.calls, site.file, site.line, site.button, site.ordinal);
 }
