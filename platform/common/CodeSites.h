@@ -44,6 +44,12 @@ public:
     ~ClickScope();
     ClickScope(const ClickScope&) = delete;
     ClickScope& operator=(const ClickScope&) = delete;
+
+private:
+    // The click this one runs inside (a handler that clicks another button),
+    // put back when this one ends: kept here, on the stack, as scopes nest.
+    [[maybe_unused]] const void* outer_button_ = nullptr; // (unused by the twin)
+    [[maybe_unused]] int outer_count_ = 0;
 };
 
 // What the build knows of a site, for a tooltip: lines of plain text that

@@ -27,15 +27,14 @@ struct Table
     std::vector<Recorded> sites{Recorded{"", 0, nullptr, 0}};
     std::vector<std::unique_ptr<const std::string>> buttons; // each Name once, where it stays
     std::size_t last = 0;                                    // the site found or recorded last
-    // The click whose handler is running, and the lines it appended so far;
-    // the clicks it runs inside, the newest last.
+    // The click whose handler is running, and the lines it appended so far
+    // (the clicks it runs inside are kept by their scopes).
     struct Click
     {
         const std::string* button = nullptr;
         int count = 0;
     };
     Click click;
-    std::vector<Click> outer;
 };
 
 Table& table()
@@ -101,7 +100,8 @@ ClickScope::ClickScope(std::string_view button)
 {
     Table& t = table();
     const std::lock_guard<std::mutex> lock(t.mutex);
-    t.outer.push_back(t.click);
+    outer_button_ = t.click.button;
+    outer_count_ = t.click.count;
     const std::string* name = nullptr;
     for (const auto& known : t.buttons)
         if (*known == button)
@@ -115,6 +115,5 @@ ClickScope::~ClickScope()
 {
     Table& t = table();
     const std::lock_guard<std::mutex> lock(t.mutex);
-    t.click = t.outer.back();
-    t.outer.pop_back();
+    t.click = Table::Click{static_cast<const std::string*>(outer_button_), outer_count_};
 }
