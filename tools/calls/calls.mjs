@@ -36,6 +36,14 @@ import { violationOf } from './violation.mjs';
 
 const run = promisify(execFile);
 
+// A symbol as the objects' own mangling names it, without the global prefix
+// that some targets put before every name (i686 Windows: "__Z..." for
+// "_Z..."), so that the run's symbols (a native build's), the AST's and the
+// verdicts' match whatever the build's target.
+export function plainSymbol(symbol) {
+  return typeof symbol === 'string' ? symbol.replace(/^_(?=_Z)/, '') : symbol;
+}
+
 // A compile command's words, as CMake writes them (no shell expansions).
 export function words(command) {
   const found = [];
@@ -250,7 +258,8 @@ class Analysis {
         : args ? 'specialization'
         : node.kind === 'FunctionDecl' ? 'plain' : 'member';
       const fields = { name: base + args, type: node.type?.qualType ?? '', kind, file,
-                       line: where(node.loc)?.line ?? 0, defined: Boolean(body), symbol: node.mangledName };
+                       line: where(node.loc)?.line ?? 0, defined: Boolean(body),
+                       symbol: plainSymbol(node.mangledName) };
       const fn = this.function(`${base + args}|${fields.type}`, fields);
       const params = children(node).filter((child) => child.kind === 'ParmVarDecl');
       const decl = { node, fn, params, template, base };
@@ -675,7 +684,8 @@ async function main() {
   mkdirSync(work, { recursive: true });
 
   // The run's story and clang's verdicts, where the build made them.
-  const read = (file) => (file ? JSON.parse(readFileSync(file, 'utf8')) : null);
+  const read = (file) => (file ? JSON.parse(readFileSync(file, 'utf8'),
+                                           (key, value) => (key === 'symbol' ? plainSymbol(value) : value)) : null);
   const analysis = new Analysis({ source, lesson, build, traces: read(values.traces),
                                   verdicts: read(values.verdicts), demangle: demangler(values.cxxfilt) });
   const units = [];
