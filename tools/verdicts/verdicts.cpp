@@ -662,7 +662,7 @@ public:
         if (!wTemplate && lTemplate) {
             out["clause"] = "[over.match.best]/2.4";
             out["rule"] = "conversions equal; the winner is no function template specialisation "
-                          "and the loser is";
+                          "and the loser is one";
             return out;
         }
         if (wTemplate && lTemplate) {
