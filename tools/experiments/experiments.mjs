@@ -255,7 +255,9 @@ export function changedChoices(patched, real, originalLine, roots) {
         was = onLine.length === 1 ? onLine[0][1] : undefined;
       }
     }
-    const now = verdict.called;
+    // The candidate that won: for a rewritten operator (a > b as (a <=> b) > 0)
+    // the function it was rewritten to, not the comparison of its result.
+    const now = verdict.candidates?.find((candidate) => candidate.best)?.function ?? verdict.called;
     if (original && !original.changed && was?.called?.signature === now?.signature)
       continue;
     const choice = {
