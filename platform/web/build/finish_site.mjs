@@ -50,7 +50,8 @@ const named = [
   ['marrow-whatif.js', ['marrow-whatif.css']],
   ['marrow-chain.js', ['lesson-calls.json', 'lesson-calls-check.js']],
   ['marrow-code.js', ['marrow-code.css', 'marrow-code.json', 'marrow-chain.js', 'marrow-whatif.js']],
-  ['index.html', ['marrow.css', 'marrow.wasm', 'marrow.js', 'marrow-code.js']],
+  ['marrow.js', ['marrow.css']],
+  ['index.html', ['marrow.wasm', 'marrow.js', 'marrow-code.js']],
 ];
 
 // Each file that the page or the code panel names ("name" or 'name') is

@@ -13,7 +13,7 @@
 // as it is.
 //
 // With --style, the rest of the page's style (marrow.css, which the page asks
-// for at once): its comments left out, as inline_style.mjs leaves out the
+// for after the first click): its comments left out, as inline_style.mjs leaves out the
 // window's; 0.2 KB less in Brotli.
 //
 // Usage: node minify.mjs <loader> <site's loader>

@@ -1,13 +1,32 @@
 // The program's error message boxes, one at a time (a modal <dialog>), and
 // the page's word once the program has ended.
+//
+// Their style (marrow.css, with the new version's bar's) is nothing a first
+// click needs: it is asked for once the page has settled (settled.js), or by
+// the first box or word before that, which is shown at once all the same (a
+// program's failure is never held back; the style follows in a moment).
 mergeInto(LibraryManager.library, {
-  $MarrowBoxes__deps: ['$MarrowElements'],
+  $MarrowBoxes__deps: ['$MarrowElements', '$MarrowSettled'],
+  $MarrowBoxes__postset: 'if (ENVIRONMENT_IS_WEB) MarrowSettled.then(MarrowBoxes.style);',
   $MarrowBoxes: {
     waiting: [],
     box: null,
     endedWith: null,
+    styled: false,
 
+    style: function () {
+      if (MarrowBoxes.styled)
+        return;
+      MarrowBoxes.styled = true;
+      if (document.querySelector('link[rel="stylesheet"][href^="marrow.css"]'))
+        return;
+      var link = document.createElement('link');
+      link.rel = 'stylesheet';
+      link.href = 'marrow.css';
+      document.head.append(link);
+    },
     error: function (text) {
+      MarrowBoxes.style();
       MarrowBoxes.waiting.push(text);
       if (!MarrowBoxes.box)
         MarrowBoxes.next();
@@ -69,6 +88,7 @@ mergeInto(LibraryManager.library, {
     },
 
     ended: function (code) {
+      MarrowBoxes.style();
       MarrowBoxes.endedWith = code;
       if (!MarrowBoxes.box)
         MarrowBoxes.showEnded();

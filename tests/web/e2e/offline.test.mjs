@@ -136,8 +136,11 @@ test('a new build of the site replaces the old one in the cache', async () => {
     });
     assert.equal(kept.length, 1, 'one style in the cache');
     assert.ok(kept[0].endsWith(mark), 'and the new one');
-    const served = await page.evaluate(async () =>
-      (await fetch(document.querySelector('link[rel="stylesheet"]').href)).text());
+    // The boxes' style, asked for once the page has settled.
+    const style = page.locator('link[rel="stylesheet"][href^="marrow.css"]');
+    await style.waitFor({ state: 'attached' });
+    const served = await page.evaluate(async (href) => (await fetch(href)).text(),
+                                       await style.evaluate((link) => link.href));
     assert.ok(served.endsWith(mark));
   } finally {
     await context.setOffline(false);
