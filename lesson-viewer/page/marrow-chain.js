@@ -239,7 +239,7 @@ export function chain(panel) {
     }
     chain.replaceChildren.apply(chain, parts);
     chain.hidden = false;
-    open(site.file, site.line, site.line, button);
+    open(site.file, site.line, site.line, button, !late);
     say(spoken.join('; ') + '.');
   }
 
@@ -654,8 +654,10 @@ export function chain(panel) {
   }
 
   // A memo line chosen before this script and its data came, shown now,
-  // unless one was chosen since, which was shown then.
+  // unless one was chosen since, which was shown then. Shown late, it moves
+  // no page: the form may be under the user's pointer by then.
   var chosen = false;
+  var late = false;
   function pointedBefore() {
     var before = panel.pointed();
     var memo = before && document.getElementById(before.memo);
@@ -667,10 +669,13 @@ export function chain(panel) {
         clickStory(shown.name);
       return;
     }
+    late = true;
     try {
       point(memo, before.line);
     } catch (error) {
       failed(error.message);
+    } finally {
+      late = false;
     }
   }
 

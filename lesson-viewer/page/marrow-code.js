@@ -318,8 +318,9 @@ export function start(lineSites, lastClicked) {
   }
 
   // Shows line number of a file: the tab of the file (of the button whose
-  // files hold it, if the files shown do not), the line highlighted, in view.
-  function open(name, line, last, button) {
+  // files hold it, if the files shown do not), the line highlighted, in view:
+  // in its box, and (unless page is false) the page scrolled to it.
+  function open(name, line, last, button, page) {
     if (button && button !== shown && !(shown && shown.files.indexOf(name) >= 0))
       show(button);
     var at = tabs.findIndex(function (tab) { return tab.dataset.path === name; });
@@ -335,7 +336,7 @@ export function start(lineSites, lastClicked) {
     here = {file: name, line: line, last: last || line};
     select(at, false);
     reserve();
-    reveal(true);
+    reveal(page !== false);
     return true;
   }
 

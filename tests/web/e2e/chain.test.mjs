@@ -487,7 +487,8 @@ test('a click and a memo line chosen before the panel\'s scripts came are shown 
     { clicks: ['Button_1_2', 'Button_1_1'], chosen: '01', keys: true },
     { clicks: ['Button_1_1', 'Button_1_3'], chosen: null },
   ]) {
-    const page = watchErrors(await env.browser.newPage({ viewport: { width: 1280, height: 800 } }));
+    // Low enough that showing the line at once would scroll the page.
+    const page = watchErrors(await env.browser.newPage({ viewport: { width: 1280, height: 420 } }));
     // The panel's script held back, as on a slow line, until let go.
     let letGo;
     const held = new Promise((done) => { letGo = done; });
@@ -506,6 +507,7 @@ test('a click and a memo line chosen before the panel\'s scripts came are shown 
       await page.mouse.click(x, y);
     }
     assert.equal(await page.locator('#marrow-code').isHidden(), true, 'the panel not yet there');
+    const scrolled = await page.evaluate(() => scrollY);
     letGo();
     await ready(page);
     const last = clicks.at(-1);
@@ -519,6 +521,9 @@ test('a click and a memo line chosen before the panel\'s scripts came are shown 
     } else {
       assert.equal(await page.locator('#marrow-code .marrow-code-chain').isHidden(), true);
     }
+    // Shown late, it moved no page: the form stays where the user's pointer
+    // may be on its way to a button.
+    assert.equal(await page.evaluate(() => scrollY), scrolled, 'the page scrolled by itself');
     assert.deepEqual(page.errors, []);
     await page.close();
   }
