@@ -52,20 +52,26 @@ export function words(command) {
   return found;
 }
 
-// The flags that decide what a translation unit means: not its output, its
-// dependency files, the optimisation or the debug information.
-function meaningFlags(args, file, directory) {
+// A unit's flags other than the compiler, its source, its output, its
+// dependency file and -c, and those that dropped(arg) says to leave out.
+export function unitFlags(args, file, directory, dropped = () => false) {
   const flags = [];
   for (let i = 1; i < args.length; ++i) {
     const arg = args[i];
     if (['-o', '-MF', '-MT', '-MQ'].includes(arg))
       ++i;
-    else if (arg === '-c' || /^-(M|O|g|Werror)/.test(arg) || resolve(directory, arg) === file)
+    else if (arg === '-c' || dropped(arg) || resolve(directory, arg) === file)
       continue;
     else
       flags.push(arg);
   }
   return flags;
+}
+
+// The flags that decide what a translation unit means: not its output, its
+// dependency files, the optimisation or the debug information.
+function meaningFlags(args, file, directory) {
+  return unitFlags(args, file, directory, (arg) => /^-(M|O|g|Werror)/.test(arg));
 }
 
 // The compiler that dumps a unit's AST: a clang-based one (clang++, em++) as

@@ -29,7 +29,7 @@ import { fileURLToPath } from 'node:url';
 import { parseArgs, promisify } from 'node:util';
 import Ajv2020 from 'ajv/dist/2020.js';
 import { pointerToken } from '../calls/violation.mjs';
-import { pool, words } from '../calls/calls.mjs';
+import { pool, unitFlags, words } from '../calls/calls.mjs';
 
 const run = promisify(execFile);
 const lessonDirs = ['shell', 'generic', 'conversion'];
@@ -45,22 +45,6 @@ async function outcome(program, args, options = {}) {
       throw new Error(`${program} is not installed`);
     return { ok: false, stdout: error.stdout ?? '', stderr: error.stderr ?? String(error.message) };
   }
-}
-
-// The flags of a unit's command other than the compiler, its source, its
-// output and its dependency file.
-function unitFlags(args, file, directory) {
-  const flags = [];
-  for (let i = 1; i < args.length; ++i) {
-    const arg = args[i];
-    if (['-o', '-MF', '-MT', '-MQ'].includes(arg))
-      ++i;
-    else if (arg === '-c' || arg === '-MD' || arg === '-MMD' || resolve(directory, arg) === file)
-      continue;
-    else
-      flags.push(arg);
-  }
-  return flags;
 }
 
 function outputOf(args, directory) {
@@ -85,7 +69,8 @@ export function unitsOf(commands, source, link) {
       continue;
     units.push({
       file, object, compiler: args[0], directory: entry.directory,
-      flags: unitFlags(args, file, entry.directory),
+      // Without the dependency files' flags as well.
+      flags: unitFlags(args, file, entry.directory, (arg) => arg === '-MD' || arg === '-MMD'),
       // A unit of the lesson is compiled from the patched copy, the probe
       // from where it is.
       inLesson, path,
