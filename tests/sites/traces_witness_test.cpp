@@ -70,13 +70,16 @@ std::vector<Step> ChainOf(const std::vector<StackPlace>& stack)
     return chain;
 }
 
+ptree ReadJson(const char* file)
+{
+    ptree read;
+    boost::property_tree::read_json(file, read);
+    return read;
+}
+
 const ptree& Traces()
 {
-    static const ptree traces = [] {
-        ptree read;
-        boost::property_tree::read_json(MARROW_LESSON_TRACES_JSON, read);
-        return read;
-    }();
+    static const ptree traces = ReadJson(MARROW_LESSON_TRACES_JSON);
     return traces;
 }
 
@@ -182,11 +185,7 @@ TEST(TracedFunctions, AreSymbolsOfTheLessonsObjects)
 // verdicts.
 const ptree& Calls()
 {
-    static const ptree calls = [] {
-        ptree read;
-        boost::property_tree::read_json(MARROW_LESSON_CALLS_JSON, read);
-        return read;
-    }();
+    static const ptree calls = ReadJson(MARROW_LESSON_CALLS_JSON);
     return calls;
 }
 
