@@ -48,7 +48,7 @@ public:
 private:
     // The click this one runs inside (a handler that clicks another button),
     // put back when this one ends: kept here, on the stack, as scopes nest.
-    [[maybe_unused]] const void* outer_button_ = nullptr; // (unused by the twin)
+    [[maybe_unused]] const std::string* outer_button_ = nullptr; // (unused by the twin)
     [[maybe_unused]] int outer_count_ = 0;
 };
 

@@ -115,5 +115,5 @@ ClickScope::~ClickScope()
 {
     Table& t = table();
     const std::lock_guard<std::mutex> lock(t.mutex);
-    t.click = Table::Click{static_cast<const std::string*>(outer_button_), outer_count_};
+    t.click = Table::Click{outer_button_, outer_count_};
 }
